@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "tolerance/number_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "row_name.h"
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace velkaro {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct LenientCase : testing_support::NamedRow {
+    std::string text;
+    double value;
+};
+
+class ReadLeadingNumber : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(ReadLeadingNumber, ReadsTheLeadingNumber) {
+    const double value = read_leading_number(GetParam().text);
+    EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadLeadingNumber,
+    testing::Values(
+        LenientCase{{"Plain"}, "50", 50.0}, LenientCase{{"Unit"}, "50mm", 50.0},
+        LenientCase{{"CommaEndsIt"}, "1,000", 1.0}, LenientCase{{"InnerBlank"}, "5 0", 50.0},
+        LenientCase{{"TabsAndLineFeeds"}, "\t1\n2 .\t5", 12.5},
+        LenientCase{{"CarriageReturnEndsIt"}, "1\r2", 1.0},
+        LenientCase{{"Exponent"}, "1e3", 1000.0}, LenientCase{{"CapitalExponent"}, "2.5E+2", 250.0},
+        LenientCase{{"NegativeExponent"}, "5e-1", 0.5},
+        LenientCase{{"BlanksInExponent"}, "1 e - 2", 0.01},
+        LenientCase{{"ExponentWithoutDigits"}, "7e", 7.0},
+        LenientCase{{"ExponentSignWithoutDigits"}, "7e+x", 7.0},
+        LenientCase{{"OtherExponentLetter"}, "1d3", 1.0}, LenientCase{{"Empty"}, "", 0.0},
+        LenientCase{{"Letters"}, "abc", 0.0}, LenientCase{{"Negative"}, "-5", -5.0},
+        LenientCase{{"Plus"}, "+5", 5.0}, LenientCase{{"SignThenBlank"}, "- 5", -5.0},
+        LenientCase{{"LoneSign"}, "-", 0.0}, LenientCase{{"DoubleSign"}, "--5", 0.0},
+        LenientCase{{"LonePoint"}, ".", 0.0}, LenientCase{{"LeadingPoint"}, ".5", 0.5},
+        LenientCase{{"TrailingPoint"}, "5.", 5.0}, LenientCase{{"SecondPointEndsIt"}, "1.2.3", 1.2},
+        LenientCase{{"LeadingZero"}, "07", 7.0}, LenientCase{{"NoHexPrefix"}, "0x1A", 0.0},
+        LenientCase{{"NoInfinity"}, "inf", 0.0}, LenientCase{{"NoNaN"}, "nan", 0.0},
+        LenientCase{{"FullWidthDigitEndsIt"}, "5\xEF\xBC\x90", 5.0},
+        LenientCase{{"NegativeZero"}, "-0", -0.0}, LenientCase{{"BeyondDouble"}, "1e309", kInf},
+        LenientCase{{"BeyondDoubleNegative"}, "-1e400", -kInf},
+        LenientCase{{"HugeExponent"}, "1e99999999999999999999999", kInf},
+        LenientCase{{"HugeNegativeExponent"}, "1e-99999999999999999999999", 0.0},
+        LenientCase{{"BelowDouble"}, "1e-400", 0.0},
+        LenientCase{{"BelowDoubleNegative"}, "-1e-400", -0.0},
+        LenientCase{{"ZeroWithHugeExponent"}, "0e99999", 0.0},
+        LenientCase{{"ManyIntegerDigits"}, "1" + std::string(400, '0'), kInf},
+        LenientCase{{"ManyFractionZeros"}, "0." + std::string(400, '0') + "1", 0.0},
+        LenientCase{{"ExponentOutweighsDigits"}, "1" + std::string(400, '0') + "e-398", 100.0}),
+    testing_support::RowName{});
+
+TEST(ReadLeadingNumber, LongTexts) {
+    EXPECT_EQ(read_leading_number(std::string(100'000, '0') + "50"), 50.0);
+    EXPECT_EQ(read_leading_number("0." + std::string(100'000, '3')), 1.0 / 3.0);
+    EXPECT_EQ(read_leading_number(std::string(100'000, '9')), kInf);
+    EXPECT_EQ(read_leading_number(std::string(100'000, ' ') + "7"), 7.0);
+}
+
+// The user's locale must not change what "." means.
+TEST(ReadLeadingNumber, IgnoresTheProcessLocale) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    EXPECT_EQ(read_leading_number("2.5"), 2.5);
+    EXPECT_EQ(read_leading_number("2,5"), 2.0);
+    EXPECT_EQ(to_number("2.5"), 2.5);
+    std::setlocale(LC_ALL, "C");
+}
+
+struct StrictCase : testing_support::NamedRow {
+    std::string text;
+    std::optional<double> value;
+};
+
+class ToNumber : public testing::TestWithParam<StrictCase> {};
+
+TEST_P(ToNumber, ConvertsTheWholeText) {
+    EXPECT_EQ(to_number(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ToNumber,
+    testing::Values(
+        StrictCase{{"Plain"}, "7", 7.0}, StrictCase{{"BlanksAround"}, " 7 ", 7.0},
+        StrictCase{{"TabsAndNewlinesAround"}, "\t7\r\n", 7.0},
+        StrictCase{{"LeadingZero"}, "07", 7.0}, StrictCase{{"Fraction"}, "7.5", 7.5},
+        StrictCase{{"TrailingPoint"}, "7.", 7.0}, StrictCase{{"LeadingPoint"}, ".5", 0.5},
+        StrictCase{{"Exponent"}, "0.7e1", 7.0}, StrictCase{{"Signs"}, "-1", -1.0},
+        StrictCase{{"Plus"}, "+7", 7.0}, StrictCase{{"BeyondDouble"}, "1e999", kInf},
+        StrictCase{{"Empty"}, "", std::nullopt}, StrictCase{{"Blanks"}, "  ", std::nullopt},
+        StrictCase{{"Letters"}, "abc", std::nullopt}, StrictCase{{"LoneSign"}, "-", std::nullopt},
+        StrictCase{{"LonePoint"}, ".", std::nullopt}, StrictCase{{"Unit"}, "7mm", std::nullopt},
+        StrictCase{{"InnerBlank"}, "1 2", std::nullopt},
+        StrictCase{{"BlankAfterSign"}, "- 1", std::nullopt},
+        StrictCase{{"DanglingExponent"}, "7e", std::nullopt},
+        StrictCase{{"Comma"}, "7,0", std::nullopt}, StrictCase{{"Hex"}, "0x7", std::nullopt},
+        StrictCase{{"Infinity"}, "inf", std::nullopt}, StrictCase{{"NaN"}, "nan", std::nullopt},
+        StrictCase{{"EmbeddedNul"}, std::string("7\0", 2), std::nullopt}),
+    testing_support::RowName{});
+
+struct NarrowCase : testing_support::NamedRow {
+    double value;
+    float narrowed;
+};
+
+class NarrowToFloat : public testing::TestWithParam<NarrowCase> {};
+
+TEST_P(NarrowToFloat, RoundsToNearest) {
+    const float narrowed = narrow_to_float(GetParam().value);
+    EXPECT_EQ(narrowed, GetParam().narrowed);
+    EXPECT_EQ(std::signbit(narrowed), std::signbit(GetParam().narrowed));
+}
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NarrowToFloat,
+    testing::Values(
+        NarrowCase{{"Exact"}, 50.0, 50.0F}, NarrowCase{{"TenAndABit"}, 10.0000001, 10.0F},
+        NarrowCase{{"AboveTen"}, 10.000001, std::nextafter(10.0F, kFloatInf)},
+        NarrowCase{{"ThousandAndABit"}, 1000.00001, 1000.0F},
+        NarrowCase{{"AboveThousand"}, 1000.0001, 1000.0001F},
+        NarrowCase{{"FloatMax"}, static_cast<double>(kFloatMax), kFloatMax},
+        NarrowCase{{"JustBelowOverflow"}, std::nextafter(0x1.ffffffp127, 0.0), kFloatMax},
+        NarrowCase{{"Overflow"}, 0x1.ffffffp127, kFloatInf},
+        NarrowCase{{"TooLarge"}, 1e39, kFloatInf},
+        NarrowCase{{"TooLargeNegative"}, -1e39, -kFloatInf},
+        NarrowCase{{"Infinite"}, kInf, kFloatInf}, NarrowCase{{"TooSmall"}, 1e-50, 0.0F},
+        NarrowCase{{"TooSmallNegative"}, -1e-50, -0.0F}),
+    testing_support::RowName{});
+
+}  // namespace
+}  // namespace velkaro
