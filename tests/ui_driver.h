@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// What a user does to the windows, for the Qt tests: find a control by its
+// name, replace a box's text by typing, click.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace velkaro::testing_support {
+
+template <typename Widget = QWidget>
+Widget* named(QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromUtf8(name));
+    if (widget == nullptr) {
+        qFatal("no control named %s", name);
+    }
+    return widget;
+}
+
+// Selects everything in the box and types `text` over it, key by key.
+inline void type_over(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+}
+
+inline void type_over(QComboBox* combo, const QString& text) {
+    type_over(combo->lineEdit(), text);
+}
+
+// The named control of `window` that holds the keyboard focus (a combo
+// box's inner edit field counts as the combo box).
+inline QString focused_control(const QWidget& window) {
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (widget->parentWidget() == &window) {
+            return widget->objectName();
+        }
+    }
+    return {};
+}
+
+}  // namespace velkaro::testing_support

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Form应用举例: the table of typical applications per tolerance grade.
+// A double-click on the picture closes it.
+#pragma once
+
+#include <QWidget>
+
+namespace velkaro::ui {
+
+class ExamplesWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Top-level and owner-less; deletes itself when closed.
+    ExamplesWindow();
+};
+
+}  // namespace velkaro::ui

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "ui/form_builder.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/picture_box.h"
+
+namespace velkaro::ui {
+namespace {
+
+QWidget* make_control(QWidget& window, const ControlSpec& spec) {
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+        case ControlKind::text_box:
+        case ControlKind::read_only_text_box: {
+            auto* edit = new QLineEdit(text, &window);
+            edit->setReadOnly(spec.kind == ControlKind::read_only_text_box);
+            return edit;
+        }
+        case ControlKind::combo_box: {
+            auto* combo = new QComboBox(&window);
+            combo->setEditable(true);
+            // The list is fixed: Enter must not add what was typed, and no
+            // completion may change it.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            for (const char* item : spec.items) {
+                combo->addItem(QString::fromUtf8(item));
+            }
+            // Select the matching entry, so that the arrow keys step on from it.
+            if (const int index = combo->findText(text); index >= 0) {
+                combo->setCurrentIndex(index);
+            } else {
+                combo->setEditText(text);
+            }
+            return combo;
+        }
+        case ControlKind::button: {
+            auto* button = new QPushButton(text, &window);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case ControlKind::label:
+            return new QLabel(text, &window);
+        case ControlKind::picture_box:
+            return new PictureBox(&window);
+    }
+    return nullptr;
+}
+
+// The palette's Base role, rather than a style sheet: a style sheet makes
+// native styles (Windows, macOS) drop a line edit's sunken frame. Child
+// widgets, the combo box's edit field and list, inherit it.
+void set_background(QWidget& widget, QRgb colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, QColor::fromRgb(colour));
+    widget.setPalette(palette);
+}
+
+// Room a button's frame and padding take from its caption, in pixels.
+constexpr int kButtonPadding = 8;
+
+// The layout is fixed in pixels, so the captions are sized in pixels too:
+// the largest size up to 12 px at which every caption fits its control with
+// the fonts this platform has. Desktop fonts of 10 or 11 points would clip.
+int caption_pixel_size(QFont font, std::span<const ControlSpec> controls) {
+    constexpr int kLargest = 12;
+    constexpr int kSmallest = 9;
+    for (int size = kLargest; size > kSmallest; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const bool fits = std::ranges::all_of(controls, [&metrics](const ControlSpec& control) {
+            const int padding = control.kind == ControlKind::button  ? kButtonPadding
+                                : control.kind == ControlKind::label ? 0
+                                                                     : -1;
+            return padding < 0 ||
+                   metrics.horizontalAdvance(QString::fromUtf8(control.text)) + padding <=
+                       control.geometry.width();
+        });
+        if (fits) {
+            return size;
+        }
+    }
+    return kSmallest;
+}
+
+}  // namespace
+
+void build_window(QWidget& window, const WindowSpec& spec) {
+    window.setObjectName(QString::fromUtf8(spec.name));
+    window.setWindowTitle(QString::fromUtf8(spec.caption));
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+    window.setFixedSize(spec.client_size);
+
+    QFont font = window.font();
+    font.setPixelSize(caption_pixel_size(font, spec.controls));
+    window.setFont(font);
+
+    std::vector<std::pair<int, QWidget*>> focus_chain;
+    for (const ControlSpec& control_spec : spec.controls) {
+        QWidget* widget = make_control(window, control_spec);
+        widget->setObjectName(QString::fromUtf8(control_spec.name));
+        widget->setGeometry(control_spec.geometry);
+        if (control_spec.background) {
+            set_background(*widget, *control_spec.background);
+        }
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            focus_chain.emplace_back(control_spec.tab_index, widget);
+        }
+    }
+    // Buddies are resolved once every control exists.
+    for (const ControlSpec& control_spec : spec.controls) {
+        if (control_spec.buddy == nullptr) {
+            continue;
+        }
+        auto& label = control<QLabel>(window, control_spec.name);
+        auto& buddy = control<QWidget>(window, control_spec.buddy);
+        label.setBuddy(&buddy);
+        buddy.setAccessibleName(label.text());
+    }
+    std::ranges::sort(focus_chain, {}, &std::pair<int, QWidget*>::first);
+    for (std::size_t i = 1; i < focus_chain.size(); ++i) {
+        QWidget::setTabOrder(focus_chain[i - 1].second, focus_chain[i].second);
+    }
+    if (!focus_chain.empty()) {
+        focus_chain.front().second->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void center_on_screen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+}  // namespace velkaro::ui

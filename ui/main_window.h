@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Form1: the main window, with the two input boxes, the result box and the
+// Query, Exit and Application examples buttons.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace velkaro {
+struct QueryOutcome;
+}
+
+namespace velkaro::ui {
+
+class ExamplesWindow;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+  private:
+    void query();
+    void exitProgram();
+    void openExamples();
+    void apply(const QueryOutcome& outcome);
+
+    QLineEdit* td_;
+    QComboBox* cdj_;
+    QLineEdit* tgcz_;
+    // Deletes itself on close; the guard turns null when it does.
+    QPointer<ExamplesWindow> examples_;
+};
+
+}  // namespace velkaro::ui
