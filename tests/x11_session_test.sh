@@ -98,3 +98,33 @@ check_window "$main" 174 111 "main window"
 import -window "$main" "$shots/main_window.png"
 expect_colour "$main" 150 64 255 192 192 "the result box"
 expect_colour "$main" 132 38 192 255 192 "the grade box"
+
+# Clicks at window-relative x,y of window $1; $4 is the number of clicks.
+click() {
+    local x y _
+    read -r x y _ < <(geometry "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 80 1
+}
+
+click "$main" 40 92 # 应用举例
+mapfile -t windows < <(wait_for_windows 2)
+examples=
+for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+check_window "$examples" 504 536 "examples window"
+import -window "$examples" "$shots/examples_window.png"
+expect_colour "$examples" 250 300 255 255 255 "the picture's background"
+expect_colour "$examples" 2 300 0 0 0 "the picture's left rule"
+
+click "$examples" 250 300 2
+wait_for_windows 1 >/dev/null
+echo "ok: a double-click on the picture closes the examples window"
+
+click "$main" 40 92
+wait_for_windows 2 >/dev/null
+xdotool windowraise "$main" # both are centred, the picture on top
+click "$main" 144 92 # 退出
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program still runs after Exit"
+wait "$app" || fail "the program ended with status $?"
+app=
+echo "ok: Exit with both windows open ends the program"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#include "ui/application.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velkaro"));
-    QApplication::setApplicationVersion(QStringLiteral(VELKARO_VERSION));
+    velkaro::ui::set_up_application();
 
     velkaro::ui::MainWindow window;
     window.show();

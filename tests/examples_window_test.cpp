@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "ui/examples_window.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtEndian>
+
+#include <cstdlib>
+#include <memory>
+
+#include "ui/application.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+#include "ui_driver.h"
+
+using velkaro::testing_support::named;
+using velkaro::ui::ExamplesWindow;
+using velkaro::ui::PictureBox;
+
+class ExamplesWindowTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase() { velkaro::ui::set_up_application(); }
+
+    void init() {
+        main_ = std::make_unique<velkaro::ui::MainWindow>();
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    void cleanup() {
+        main_.reset();
+        // The main window takes an open examples window with it.
+        QCOMPARE(examplesWindows().size(), 0);
+    }
+
+    void opensOneCentredWindowWithItsPicture() {
+        QVERIFY(examplesWindows().isEmpty());
+        ExamplesWindow* window = open();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Velkaro"));
+        QCOMPARE(window->size(), QSize(504, 536));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->parentWidget() == nullptr);
+        QVERIFY(isCentred(*window));
+
+        const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), 1);
+        auto* picture = qobject_cast<PictureBox*>(children.front());
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
+        QCOMPARE(picture->geometry(), QRect(0, 0, 513, 545));
+        QCOMPARE(picture->pixmap().size(), QSize(503, 536));
+        QCOMPARE(picture->contentsRect().topLeft(), QPoint(2, 2));
+    }
+
+    void secondOpenRaisesTheSameWindow() {
+        ExamplesWindow* first = open();
+        first->move(10, 10);
+        ExamplesWindow* second = open();
+        QCOMPARE(second, first);
+        QCOMPARE(examplesWindows().size(), 1);
+        QCOMPARE(second->pos(), QPoint(10, 10));
+    }
+
+    void doubleClickClosesAndTheNextOpenLoadsItCentredAgain() {
+        QPointer<ExamplesWindow> window = open();
+        auto* picture = named<PictureBox>(*window, "Picture1");
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+
+        window->move(10, 10);
+        QTest::mouseDClick(picture, Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+
+        ExamplesWindow* again = open();
+        QVERIFY(isCentred(*again));
+    }
+
+    void titleBarCloseUnloadsIt() {
+        QPointer<ExamplesWindow> window = open();
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // Runs the application's own event loop: it must outlive the main window
+    // and end when the examples window, the last one, closes.
+    void programEndsWhenItsLastWindowCloses() {
+        QPointer<ExamplesWindow> window = open();
+        bool openAfterMainClosed = false;
+        QTimer::singleShot(0, this, [this] { main_->close(); });
+        QTimer::singleShot(100, this, [&] {
+            openAfterMainClosed = window != nullptr && window->isVisible();
+            if (window != nullptr) {
+                window->close();
+            }
+        });
+        QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(openAfterMainClosed);
+    }
+
+    void exitClosesItWithEverythingElse() {
+        QPointer<ExamplesWindow> window = open();
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [this] {
+            QTest::mouseClick(named<QPushButton>(*main_, "Command退出"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(window.isNull() || !window->isVisible());
+        QVERIFY(!main_->isVisible());
+    }
+
+    void bothWindowsCarryTheProgramIcon() {
+        ExamplesWindow* window = open();
+        for (const QWidget* w :
+             {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(window)}) {
+            const QIcon icon = w->windowIcon();
+            QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        }
+    }
+
+    // The picture is embedded as the bitmap file itself: 24-bit, uncompressed,
+    // bottom-up, with the 54-byte header.
+    void embeddedPictureIsAPlainBitmap() {
+        QFile file(QStringLiteral(":/velkaro/examples.bmp"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bmp = file.readAll();
+        QCOMPARE(bmp.size(), 810'486);
+        QCOMPARE(bmp.left(2), QByteArray("BM"));
+        const auto u32 = [&bmp](int at) {
+            return qFromLittleEndian<quint32>(bmp.constData() + at);
+        };
+        const auto i32 = [&bmp](int at) { return qFromLittleEndian<qint32>(bmp.constData() + at); };
+        const auto u16 = [&bmp](int at) {
+            return qFromLittleEndian<quint16>(bmp.constData() + at);
+        };
+        QCOMPARE(u32(2), 810'486U);  // file size
+        QCOMPARE(u32(10), 54U);      // pixels follow the two headers
+        QCOMPARE(u32(14), 40U);      // BITMAPINFOHEADER
+        QCOMPARE(i32(18), 503);
+        QCOMPARE(i32(22), 536);  // positive: bottom-up
+        QCOMPARE(u16(28), quint16{24});
+        QCOMPARE(u32(30), 0U);  // BI_RGB
+    }
+
+  private:
+    ExamplesWindow* open() {
+        QTest::mouseClick(named<QPushButton>(*main_, "Command应用举例"), Qt::LeftButton);
+        const auto windows = examplesWindows();
+        if (windows.size() != 1) {
+            qFatal("expected one examples window, found %d", static_cast<int>(windows.size()));
+        }
+        ExamplesWindow* window = windows.front();
+        if (!window->isVisible()) {
+            qFatal("the examples window is not shown");
+        }
+        return window;
+    }
+
+    static QList<ExamplesWindow*> examplesWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<ExamplesWindow*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ExamplesWindow*>(widget)) {
+                found.append(window);
+            }
+        }
+        return found;
+    }
+
+    // Centred up to the window frame, which is not known before the first show.
+    static bool isCentred(const QWidget& window) {
+        const QPoint offset =
+            window.geometry().center() - window.screen()->availableGeometry().center();
+        const QSize frame = window.frameGeometry().size() - window.size();
+        return std::abs(offset.x()) <= frame.width() + 1 &&
+               std::abs(offset.y()) <= frame.height() + 1;
+    }
+
+    std::unique_ptr<velkaro::ui::MainWindow> main_;
+};
+
+QTEST_MAIN(ExamplesWindowTest)
+#include "examples_window_test.moc"

@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: MIT
+// Draws the program's raster assets into the given folder:
+//   examples.bmp                 the application-examples table, 503 x 536, 24-bit
+//   icons/velkaro-{16,32,48}.png the program icon
+//   velkaro.ico                  the icon for Windows: 32x32 16 colours,
+//                                32x32 2 colours, 16x16 16 colours
+// Run: make_assets ASSETS_DIR (with QT_QPA_PLATFORM=offscreen where there is no display).
+// The build does not run this; its output is committed.
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QtEndian>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct ExampleRow {
+    const char* grades;
+    const char* examples;
+};
+
+constexpr std::array<ExampleRow, 10> kRows = {{
+    {"1、2", "精密量具、测量仪器；0级平尺、宽平尺；工具显微镜等精密测量仪器的导轨"},
+    {"3", "0级及1级宽平尺、1级平尺的工作面；测量仪器的圆弧导轨、测杆"},
+    {"4", "0级平板；测量仪器的V形导轨；高精度平面磨床的V形导轨和滚动导轨"},
+    {"5",
+     "1级平板；2级宽平尺；平面磨床的纵导轨、垂直导轨、立柱导轨及工作台；"
+     "液压龙门刨床导轨；转塔车床床身导轨"},
+    {"6",
+     "普通车床、龙门刨床、自动车床的床身导轨；滚齿机立柱导轨、床身导轨及工作台；"
+     "卧式镗铣床工作台"},
+    {"7", "2级平板；机床主轴箱体；镗床工作台；摇臂钻床底座及工作台；液压泵盖"},
+    {"8",
+     "车床溜板箱体；机床主轴箱体、传动箱体；汽缸盖结合面、汽缸体；"
+     "发动机连杆分离面；减速器壳体结合面"},
+    {"9", "3级平板；立式钻床工作台；柴油机汽缸体；空气压缩机汽缸；手动机械的支承面"},
+    {"10", "自动车床床身底面；摩托车曲轴箱体；汽车变速箱壳体；液压管件和法兰的连接面"},
+    {"11、12", "易变形的薄板、薄壳零件；离合器摩擦片；手动机械的支架、支座"},
+}};
+
+[[noreturn]] void fail(const QString& message) {
+    std::fprintf(stderr, "make_assets: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+QFont cjk_font(int pixel_size, bool bold) {
+    const QString family = QStringLiteral("Noto Sans CJK SC");
+    if (!QFontDatabase::families().contains(family)) {
+        fail(QStringLiteral("the font %1 is missing (Debian: fonts-noto-cjk)").arg(family));
+    }
+    QFont font(family);
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+void draw_examples(const QString& path) {
+    constexpr int kImageWidth = 503;
+    constexpr int kImageHeight = 536;
+    // The window shows the picture inside a 2-pixel sunken border and cuts
+    // off what lies beyond its client area: 502 x 534 pixels stay in view,
+    // so the table is drawn there, its frame whole.
+    constexpr int kWidth = 502;
+    constexpr int kHeight = 534;
+    constexpr int kHeaderHeight = 32;
+    constexpr int kGradeColumn = 92;
+    constexpr int kPadding = 8;
+    constexpr int kTextSize = 14;
+
+    QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QFont body = cjk_font(kTextSize, false);
+    const QFont header = cjk_font(kTextSize + 2, true);
+    const QFontMetrics metrics(body);
+    const int text_width = kWidth - kGradeColumn - 2 * kPadding;
+
+    // Rows get the height their text needs, then share out what is left.
+    std::vector<int> heights;
+    int needed = 0;
+    for (const ExampleRow& row : kRows) {
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, text_width, 1000), Qt::TextWordWrap,
+                                                  QString::fromUtf8(row.examples));
+        heights.push_back(bounds.height() + 2 * 3);
+        needed += heights.back();
+    }
+    const int spare = kHeight - 1 - kHeaderHeight - needed;
+    if (spare < 0) {
+        fail(QStringLiteral("the rows do not fit: %1 pixels short").arg(-spare));
+    }
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        heights[i] += spare / static_cast<int>(heights.size()) +
+                      (static_cast<int>(i) < spare % static_cast<int>(heights.size()) ? 1 : 0);
+    }
+
+    const auto cell = [&](int left, int top, int width, int height, const QString& text,
+                          const QFont& font, Qt::Alignment align) {
+        painter.setFont(font);
+        painter.drawText(QRect(left + kPadding, top, width - 2 * kPadding, height),
+                         static_cast<int>(align | Qt::AlignVCenter) | Qt::TextWordWrap, text);
+    };
+    painter.setPen(Qt::black);
+    cell(0, 0, kGradeColumn, kHeaderHeight, QStringLiteral("精度等级"), header, Qt::AlignHCenter);
+    cell(kGradeColumn, 0, kWidth - kGradeColumn, kHeaderHeight, QStringLiteral("应用举例"), header,
+         Qt::AlignHCenter);
+    int top = kHeaderHeight;
+    std::vector<int> rules = {0, top};
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        cell(0, top, kGradeColumn, heights[i], QString::fromUtf8(kRows[i].grades), body,
+             Qt::AlignHCenter);
+        cell(kGradeColumn, top, kWidth - kGradeColumn, heights[i],
+             QString::fromUtf8(kRows[i].examples), body, Qt::AlignLeft);
+        top += heights[i];
+        rules.push_back(top);
+    }
+    // One-pixel black rules, the outer frame on the image's edge.
+    for (const int y : rules) {
+        painter.fillRect(0, y, kWidth, 1, Qt::black);
+    }
+    painter.fillRect(0, 0, 1, kHeight, Qt::black);
+    painter.fillRect(kGradeColumn, 0, 1, kHeight, Qt::black);
+    painter.fillRect(kWidth - 1, 0, 1, kHeight, Qt::black);
+    painter.end();
+
+    // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
+    if (!image.save(path, "BMP")) {
+        fail(QStringLiteral("cannot write %1").arg(path));
+    }
+}
+
+// The icon: a small window with a title bar, drawn on whole pixels so that
+// it stays crisp at 16 px and maps exactly onto the 16-colour palette.
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kNavy = qRgb(0, 0, 128);
+constexpr QRgb kSilver = qRgb(192, 192, 192);
+constexpr QRgb kGray = qRgb(128, 128, 128);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+
+QImage draw_icon(int size, bool two_colours) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const int unit = size / 16;  // 1, 2 or 3 pixels
+    const QRect frame(unit, 2 * unit, size - 2 * unit, size - 4 * unit);
+    const int title = 4 * unit;  // title bar height
+    painter.fillRect(frame, QColor::fromRgb(kBlack));
+    const QRect inside = frame.adjusted(unit, unit, -unit, -unit);
+    painter.fillRect(inside, QColor::fromRgb(kWhite));
+    painter.fillRect(inside.left(), inside.top(), inside.width(), title - unit,
+                     QColor::fromRgb(two_colours ? kBlack : kNavy));
+    // A close box at the title bar's right end.
+    const int box = title - 3 * unit;
+    if (box > 0) {
+        painter.fillRect(inside.right() + 1 - unit - box, inside.top() + unit, box, box,
+                         QColor::fromRgb(two_colours ? kWhite : kSilver));
+    }
+    // Lines of "text" in the client area.
+    const QColor text = QColor::fromRgb(two_colours ? kBlack : kGray);
+    for (int y = inside.top() + title + unit; y + unit <= inside.bottom() - unit; y += 2 * unit) {
+        const int width = (y / (2 * unit)) % 2 == 0 ? inside.width() - 4 * unit
+                                                    : inside.width() * 2 / 3 - 2 * unit;
+        painter.fillRect(inside.left() + 2 * unit, y, width, unit, text);
+    }
+    return image;
+}
+
+// The standard 16-colour palette of a Windows icon.
+constexpr std::array<QRgb, 16> kPalette16 = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+constexpr std::array<QRgb, 2> kPalette2 = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+
+void put16(QByteArray& out, quint16 v) {
+    const quint16 le = qToLittleEndian(v);
+    out.append(reinterpret_cast<const char*>(&le), 2);
+}
+void put32(QByteArray& out, quint32 v) {
+    const quint32 le = qToLittleEndian(v);
+    out.append(reinterpret_cast<const char*>(&le), 4);
+}
+
+// One icon image as a DIB: header, palette, colour bits, then the AND mask,
+// rows bottom-up and padded to four bytes.
+template <std::size_t N>
+QByteArray icon_dib(const QImage& image, const std::array<QRgb, N>& palette) {
+    const int size = image.width();
+    const int bits = N == 16 ? 4 : 1;
+    const auto row_bytes = [](int width, int depth) { return ((width * depth + 31) / 32) * 4; };
+    QByteArray dib;
+    put32(dib, 40);
+    put32(dib, static_cast<quint32>(size));
+    put32(dib, static_cast<quint32>(2 * size));  // colour bits plus mask
+    put16(dib, 1);
+    put16(dib, static_cast<quint16>(bits));
+    put32(dib, 0);
+    put32(dib, static_cast<quint32>((row_bytes(size, bits) + row_bytes(size, 1)) * size));
+    put32(dib, 0);
+    put32(dib, 0);
+    put32(dib, 0);
+    put32(dib, 0);
+    for (const QRgb colour : palette) {
+        put32(dib, colour & 0xFFFFFFU);  // stored as B, G, R, 0
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(row_bytes(size, bits), '\0');
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            int index = 0;
+            if (qAlpha(pixel) != 0) {
+                const auto found = std::find(palette.begin(), palette.end(), pixel | 0xFF000000U);
+                if (found == palette.end()) {
+                    fail(QStringLiteral("icon colour %1 is not in the palette").arg(pixel, 0, 16));
+                }
+                index = static_cast<int>(found - palette.begin());
+            }
+            const int bit = x * bits;
+            row[bit / 8] = static_cast<char>(row[bit / 8] | (index << (8 - bits - bit % 8)));
+        }
+        dib += row;
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(row_bytes(size, 1), '\0');
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0) {
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        dib += row;
+    }
+    return dib;
+}
+
+void write_ico(const QString& path) {
+    struct Entry {
+        int size;
+        int colours;
+        QByteArray dib;
+    };
+    const std::array<Entry, 3> entries = {{
+        {32, 16, icon_dib(draw_icon(32, false), kPalette16)},
+        {32, 2, icon_dib(draw_icon(32, true), kPalette2)},
+        {16, 16, icon_dib(draw_icon(16, false), kPalette16)},
+    }};
+    QByteArray ico;
+    put16(ico, 0);
+    put16(ico, 1);  // icon
+    put16(ico, static_cast<quint16>(entries.size()));
+    quint32 offset = 6 + 16 * static_cast<quint32>(entries.size());
+    for (const Entry& entry : entries) {
+        ico.append(static_cast<char>(entry.size));
+        ico.append(static_cast<char>(entry.size));
+        ico.append(static_cast<char>(entry.colours == 16 ? 16 : 2));
+        ico.append('\0');
+        put16(ico, 1);
+        put16(ico, entry.colours == 16 ? 4 : 1);
+        put32(ico, static_cast<quint32>(entry.dib.size()));
+        put32(ico, offset);
+        offset += static_cast<quint32>(entry.dib.size());
+    }
+    for (const Entry& entry : entries) {
+        ico += entry.dib;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size()) {
+        fail(QStringLiteral("cannot write %1").arg(path));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        fail(QStringLiteral("usage: make_assets ASSETS_DIR"));
+    }
+    const QDir assets(QString::fromLocal8Bit(argv[1]));
+    if (!assets.mkpath(QStringLiteral("icons"))) {
+        fail(QStringLiteral("cannot create %1/icons").arg(assets.path()));
+    }
+    draw_examples(assets.filePath(QStringLiteral("examples.bmp")));
+    for (const int size : {16, 32, 48}) {
+        const QString path = assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size));
+        if (!draw_icon(size, false).save(path, "PNG")) {
+            fail(QStringLiteral("cannot write %1").arg(path));
+        }
+    }
+    write_ico(assets.filePath(QStringLiteral("velkaro.ico")));
+    return 0;
+}
