@@ -130,6 +130,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0.012"));
     }
 
+    // A line edit holds at most 32,767 characters; a paste of that many, or
+    // more, is read like any other text.
+    void hugePasteIsReadWhole() {
+        const QString huge = QString(32'765, QLatin1Char('0')) + QStringLiteral("50");
+        QApplication::clipboard()->setText(huge + QStringLiteral("999"));
+        QTest::mouseClick(td(), Qt::LeftButton);
+        QTest::keyClick(td(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(td(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(td()->text(), huge);
+        clickQuery();
+        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+    }
+
     void tabCyclesInTheDesignOrder() {
         const QStringList order = {QStringLiteral("Command查询"),
                                    QStringLiteral("Command退出"),

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Long runs of the real windows: many queries with random texts, and many
+// open/close cycles of the examples window. Run under the sanitizers, leaks
+// are reported at exit; resident memory must level off after the first cycles.
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+#include <memory>
+
+#include "ui/examples_window.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+#include "ui_driver.h"
+
+using velkaro::testing_support::named;
+
+namespace {
+
+qint64 resident_bytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+QString random_text(QRandomGenerator& random) {
+    static const QString kAlphabet = QStringLiteral("0123456789.eE+- ,x\t中");
+    QString text;
+    const int length = random.bounded(0, 16);
+    for (int i = 0; i < length; ++i) {
+        text.append(kAlphabet.at(random.bounded(kAlphabet.size())));
+    }
+    return text;
+}
+
+// Resident memory may grow this much after the first cycles. Under the
+// sanitizers freed memory sits in quarantine for a long time, so there the
+// growth is only reported and leaks are what the run checks.
+bool growth_acceptable(qint64 growth, const char* what) {
+    qInfo("resident memory grew by %lld KiB over %s", growth / 1024, what);
+#ifdef VELKARO_SANITIZE
+    return true;
+#else
+    constexpr qint64 kGrowthBound = 4LL << 20;
+    return growth < kGrowthBound;
+#endif
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() {
+        main_ = std::make_unique<velkaro::ui::MainWindow>();
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+    void cleanup() { main_.reset(); }
+
+    void tenThousandQueries() {
+        QRandomGenerator random(7);
+        auto* td = named<QLineEdit>(*main_, "TD");
+        auto* cdj = named<QComboBox>(*main_, "Cdj");
+        auto* query = named<QPushButton>(*main_, "Command查询");
+        qint64 baseline = 0;
+        for (int i = 0; i < 10'000; ++i) {
+            td->setText(random_text(random));
+            cdj->setEditText(random_text(random));
+            QTest::mouseClick(query, Qt::LeftButton);
+            if (i == 1'000) {
+                baseline = resident_bytes();
+            }
+        }
+        QVERIFY(growth_acceptable(resident_bytes() - baseline, "9,000 queries"));
+    }
+
+    void threeHundredExamplesWindowCycles() {
+        auto* open = named<QPushButton>(*main_, "Command应用举例");
+        qint64 baseline = 0;
+        for (int cycle = 0; cycle < 300; ++cycle) {
+            QTest::mouseClick(open, Qt::LeftButton);
+            auto* window = examplesWindow();
+            QVERIFY(window != nullptr);
+            QTest::mouseDClick(named<velkaro::ui::PictureBox>(*window, "Picture1"), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(examplesWindow() == nullptr);
+            if (cycle == 50) {
+                baseline = resident_bytes();
+            }
+        }
+        QVERIFY(growth_acceptable(resident_bytes() - baseline, "250 cycles"));
+    }
+
+  private:
+    static velkaro::ui::ExamplesWindow* examplesWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<velkaro::ui::ExamplesWindow*>(widget)) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<velkaro::ui::MainWindow> main_;
+};
+
+QTEST_MAIN(SoakTest)
+#include "soak_test.moc"
