@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"HugeExponent"}, "1e99999999999999999999999", kInf},
         LenientCase{{"HugeNegativeExponent"}, "1e-99999999999999999999999", 0.0},
         LenientCase{{"BelowDouble"}, "1e-400", 0.0},
+        LenientCase{
+            {"Subnormal"}, "4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
         LenientCase{{"BelowDoubleNegative"}, "-1e-400", -0.0},
         LenientCase{{"ZeroWithHugeExponent"}, "0e99999", 0.0},
         LenientCase{{"ManyIntegerDigits"}, "1" + std::string(400, '0'), kInf},

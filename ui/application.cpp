@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace velkaro::ui {
 
@@ -13,9 +15,13 @@ void set_up_application() {
     // entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
+    // Read as PNG outright: left to guess the format, the reader would load
+    // every image-format plugin (and their libraries) at start-up.
     QIcon icon;
     for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), QSize(size, size));
+        QImageReader reader(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     QApplication::setWindowIcon(icon);
 }

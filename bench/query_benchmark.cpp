@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The cost of one query: typical texts, a boundary case, and main-parameter
+// texts of growing length (the cost must grow linearly).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "tolerance/query.h"
+
+namespace {
+
+std::string grade_seven() {
+    return "7";
+}
+
+void BM_TypicalQuery(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkaro::evaluate("50", grade_seven));
+    }
+}
+BENCHMARK(BM_TypicalQuery);
+
+// Narrows onto the table's last bound.
+void BM_BoundaryQuery(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkaro::evaluate("1000.00001", grade_seven));
+    }
+}
+BENCHMARK(BM_BoundaryQuery);
+
+// Leading zeros, then 50: every character has to be read.
+void BM_MainParameterLength(benchmark::State& state) {
+    const auto length = static_cast<std::size_t>(state.range(0));
+    const std::string text = std::string(length - 2, '0') + "50";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkaro::evaluate(text, grade_seven));
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_MainParameterLength)->Arg(10)->Arg(1'000)->Arg(32'767)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
