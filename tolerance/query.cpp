@@ -13,12 +13,10 @@ QueryOutcome evaluate(std::string_view main_parameter_text, const GradeTextSourc
         return {ResultAction::clear, {}};
     }
     const auto grade = to_number(grade_text());
-    if (!grade) {
-        return {ResultAction::leave_unchanged, {}};
-    }
-    if (const auto text = cell(*range, *grade)) {
+    if (const auto text = grade ? cell(*range, *grade) : std::nullopt) {
         return {ResultAction::show, *text};
     }
+    // Not a number, or not one of the grades: what is shown stays.
     return {ResultAction::leave_unchanged, {}};
 }
 

@@ -10,9 +10,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "ui/picture_box.h"
@@ -69,8 +69,19 @@ void set_background(QWidget& widget, QRgb colour) {
     widget.setPalette(palette);
 }
 
-// Room a button's frame and padding take from its caption, in pixels.
-constexpr int kButtonPadding = 8;
+// The width a caption may take within its control; none for controls whose
+// text is typed rather than a caption.
+std::optional<int> caption_room(const ControlSpec& control) {
+    constexpr int kButtonPadding = 8;  // frame and margins of a push button
+    switch (control.kind) {
+        case ControlKind::button:
+            return control.geometry.width() - kButtonPadding;
+        case ControlKind::label:
+            return control.geometry.width();
+        default:
+            return std::nullopt;
+    }
+}
 
 // The layout is fixed in pixels, so the captions are sized in pixels too:
 // the largest size up to 12 px at which every caption fits its control with
@@ -82,12 +93,8 @@ int caption_pixel_size(QFont font, std::span<const ControlSpec> controls) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
         const bool fits = std::ranges::all_of(controls, [&metrics](const ControlSpec& control) {
-            const int padding = control.kind == ControlKind::button  ? kButtonPadding
-                                : control.kind == ControlKind::label ? 0
-                                                                     : -1;
-            return padding < 0 ||
-                   metrics.horizontalAdvance(QString::fromUtf8(control.text)) + padding <=
-                       control.geometry.width();
+            const auto room = caption_room(control);
+            return !room || metrics.horizontalAdvance(QString::fromUtf8(control.text)) <= *room;
         });
         if (fits) {
             return size;
