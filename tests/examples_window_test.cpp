@@ -16,6 +16,8 @@
 #include "ui/picture_box.h"
 #include "ui_driver.h"
 
+using velkaro::testing_support::click_ends_event_loop;
+using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
 using velkaro::ui::PictureBox;
@@ -106,12 +108,7 @@ class ExamplesWindowTest : public QObject {
 
     void exitClosesItWithEverythingElse() {
         QPointer<ExamplesWindow> window = open();
-        QEventLoop loop;
-        QTimer::singleShot(0, this, [this] {
-            QTest::mouseClick(named<QPushButton>(*main_, "Command退出"), Qt::LeftButton);
-        });
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
-        QCOMPARE(loop.exec(), 0);
+        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, "Command退出")));
         QVERIFY(window.isNull() || !window->isVisible());
         QVERIFY(!main_->isVisible());
     }
@@ -163,16 +160,7 @@ class ExamplesWindowTest : public QObject {
         return window;
     }
 
-    static QList<ExamplesWindow*> examplesWindows() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QList<ExamplesWindow*> found;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<ExamplesWindow*>(widget)) {
-                found.append(window);
-            }
-        }
-        return found;
-    }
+    static QList<ExamplesWindow*> examplesWindows() { return live_windows<ExamplesWindow>(); }
 
     // Centred up to the window frame, which is not known before the first show.
     static bool isCentred(const QWidget& window) {

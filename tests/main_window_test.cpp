@@ -3,16 +3,15 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 #include <memory>
 
 #include "ui_driver.h"
 
+using velkaro::testing_support::click_ends_event_loop;
 using velkaro::testing_support::focused_control;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
@@ -191,11 +190,7 @@ class MainWindowTest : public QObject {
     }
 
     void exitEndsTheEventLoopWithNoWindowLeft() {
-        QEventLoop loop;
-        QTimer::singleShot(0, this,
-                           [this] { QTest::mouseClick(button("Command退出"), Qt::LeftButton); });
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
-        QCOMPARE(loop.exec(), 0);
+        QVERIFY(click_ends_event_loop(button("Command退出")));
         QVERIFY(!window_->isVisible());
     }
 

@@ -13,7 +13,9 @@
 #include "ui/picture_box.h"
 #include "ui_driver.h"
 
+using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
+using velkaro::ui::ExamplesWindow;
 
 namespace {
 
@@ -84,11 +86,11 @@ class SoakTest : public QObject {
         qint64 baseline = 0;
         for (int cycle = 0; cycle < 300; ++cycle) {
             QTest::mouseClick(open, Qt::LeftButton);
-            auto* window = examplesWindow();
-            QVERIFY(window != nullptr);
-            QTest::mouseDClick(named<velkaro::ui::PictureBox>(*window, "Picture1"), Qt::LeftButton);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QVERIFY(examplesWindow() == nullptr);
+            const auto windows = live_windows<ExamplesWindow>();
+            QCOMPARE(windows.size(), 1);
+            QTest::mouseDClick(named<velkaro::ui::PictureBox>(*windows.front(), "Picture1"),
+                               Qt::LeftButton);
+            QVERIFY(live_windows<ExamplesWindow>().isEmpty());
             if (cycle == 50) {
                 baseline = resident_bytes();
             }
@@ -97,15 +99,6 @@ class SoakTest : public QObject {
     }
 
   private:
-    static velkaro::ui::ExamplesWindow* examplesWindow() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<velkaro::ui::ExamplesWindow*>(widget)) {
-                return window;
-            }
-        }
-        return nullptr;
-    }
-
     std::unique_ptr<velkaro::ui::MainWindow> main_;
 };
 

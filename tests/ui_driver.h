@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // What a user does to the windows, for the Qt tests: find a control by its
-// name, replace a box's text by typing, click.
+// name, replace a box's text by typing, click, find the open windows.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace velkaro::testing_support {
@@ -45,6 +49,29 @@ inline QString focused_control(const QWidget& window) {
         }
     }
     return {};
+}
+
+// The top-level windows of type `Window` that are still alive, once those
+// closed with Qt::WA_DeleteOnClose have been deleted.
+template <typename Window>
+QList<Window*> live_windows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget)) {
+            found.append(window);
+        }
+    }
+    return found;
+}
+
+// Clicks `button` from inside a running event loop: true if the click ends
+// the loop, false if it is still running five seconds later.
+inline bool click_ends_event_loop(QAbstractButton* button) {
+    QEventLoop loop;
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
 }
 
 }  // namespace velkaro::testing_support
