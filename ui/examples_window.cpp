@@ -14,10 +14,10 @@ namespace {
 // The box is 9 pixels wider and taller than the window, so its right and
 // bottom edges are cut off, as the original form has them.
 constexpr std::array kControls = {
-    ControlSpec{"Picture1", ControlKind::picture_box, "", {0, 0, 513, 545}, 0},
+    ControlLayout{"Picture1", ControlKind::picture_box, "", {0, 0, 513, 545}, 0},
 };
 
-constexpr WindowSpec kExamplesForm{"Form应用举例", "Velkaro", {504, 536}, kControls};
+constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", {504, 536}, kControls};
 
 }  // namespace
 

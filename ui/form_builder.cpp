@@ -20,13 +20,13 @@
 namespace velkaro::ui {
 namespace {
 
-QWidget* make_control(QWidget& window, const ControlSpec& spec) {
-    const QString text = QString::fromUtf8(spec.text);
-    switch (spec.kind) {
+QWidget* make_control(QWidget& window, const ControlLayout& layout) {
+    const QString text = QString::fromUtf8(layout.text);
+    switch (layout.kind) {
         case ControlKind::text_box:
         case ControlKind::read_only_text_box: {
             auto* edit = new QLineEdit(text, &window);
-            edit->setReadOnly(spec.kind == ControlKind::read_only_text_box);
+            edit->setReadOnly(layout.kind == ControlKind::read_only_text_box);
             return edit;
         }
         case ControlKind::combo_box: {
@@ -36,7 +36,7 @@ QWidget* make_control(QWidget& window, const ControlSpec& spec) {
             // completion may change it.
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
-            for (const char* item : spec.items) {
+            for (const char* item : layout.items) {
                 combo->addItem(QString::fromUtf8(item));
             }
             // Select the matching entry, so that the arrow keys step on from it.
@@ -71,7 +71,7 @@ void set_background(QWidget& widget, QRgb colour) {
 
 // The width a caption may take within its control; none for controls whose
 // text is typed rather than a caption.
-std::optional<int> caption_room(const ControlSpec& control) {
+std::optional<int> caption_room(const ControlLayout& control) {
     constexpr int kButtonPadding = 8;  // frame and margins of a push button
     switch (control.kind) {
         case ControlKind::button:
@@ -86,13 +86,13 @@ std::optional<int> caption_room(const ControlSpec& control) {
 // The layout is fixed in pixels, so the captions are sized in pixels too:
 // the largest size up to 12 px at which every caption fits its control with
 // the fonts this platform has. Desktop fonts of 10 or 11 points would clip.
-int caption_pixel_size(QFont font, std::span<const ControlSpec> controls) {
+int caption_pixel_size(QFont font, std::span<const ControlLayout> controls) {
     constexpr int kLargest = 12;
     constexpr int kSmallest = 9;
     for (int size = kLargest; size > kSmallest; --size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
-        const bool fits = std::ranges::all_of(controls, [&metrics](const ControlSpec& control) {
+        const bool fits = std::ranges::all_of(controls, [&metrics](const ControlLayout& control) {
             const auto room = caption_room(control);
             return !room || metrics.horizontalAdvance(QString::fromUtf8(control.text)) <= *room;
         });
@@ -105,37 +105,37 @@ int caption_pixel_size(QFont font, std::span<const ControlSpec> controls) {
 
 }  // namespace
 
-void build_window(QWidget& window, const WindowSpec& spec) {
-    window.setObjectName(QString::fromUtf8(spec.name));
-    window.setWindowTitle(QString::fromUtf8(spec.caption));
+void build_window(QWidget& window, const WindowLayout& layout) {
+    window.setObjectName(QString::fromUtf8(layout.name));
+    window.setWindowTitle(QString::fromUtf8(layout.caption));
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
-    window.setFixedSize(spec.client_size);
+    window.setFixedSize(layout.client_size);
 
     QFont font = window.font();
-    font.setPixelSize(caption_pixel_size(font, spec.controls));
+    font.setPixelSize(caption_pixel_size(font, layout.controls));
     window.setFont(font);
 
     std::vector<std::pair<int, QWidget*>> focus_chain;
-    for (const ControlSpec& control_spec : spec.controls) {
-        QWidget* widget = make_control(window, control_spec);
-        widget->setObjectName(QString::fromUtf8(control_spec.name));
-        widget->setGeometry(control_spec.geometry);
-        if (control_spec.background) {
-            set_background(*widget, *control_spec.background);
+    for (const ControlLayout& control_layout : layout.controls) {
+        QWidget* widget = make_control(window, control_layout);
+        widget->setObjectName(QString::fromUtf8(control_layout.name));
+        widget->setGeometry(control_layout.geometry);
+        if (control_layout.background) {
+            set_background(*widget, *control_layout.background);
         }
         if (widget->focusPolicy() != Qt::NoFocus) {
-            focus_chain.emplace_back(control_spec.tab_index, widget);
+            focus_chain.emplace_back(control_layout.tab_index, widget);
         }
     }
     // Buddies are resolved once every control exists.
-    for (const ControlSpec& control_spec : spec.controls) {
-        if (control_spec.buddy == nullptr) {
+    for (const ControlLayout& control_layout : layout.controls) {
+        if (control_layout.buddy == nullptr) {
             continue;
         }
-        auto& label = control<QLabel>(window, control_spec.name);
-        auto& buddy = control<QWidget>(window, control_spec.buddy);
+        auto& label = control<QLabel>(window, control_layout.name);
+        auto& buddy = control<QWidget>(window, control_layout.buddy);
         label.setBuddy(&buddy);
         buddy.setAccessibleName(label.text());
     }

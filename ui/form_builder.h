@@ -23,7 +23,7 @@ enum class ControlKind {
     picture_box,
 };
 
-struct ControlSpec {
+struct ControlLayout {
     const char* name;  // objectName, UTF-8
     ControlKind kind;
     const char* text;  // initial text or caption, UTF-8
@@ -34,21 +34,21 @@ struct ControlSpec {
     const char* buddy = nullptr;              // label: the control it names
 };
 
-struct WindowSpec {
+struct WindowLayout {
     const char* name;
     const char* caption;
     QSize client_size;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
 };
 
 // Makes `window` a fixed-size top-level window with minimize and close
 // buttons only, and creates its controls.
-void build_window(QWidget& window, const WindowSpec& spec);
+void build_window(QWidget& window, const WindowLayout& layout);
 
 // Places `window` in the middle of its screen's available area.
 void center_on_screen(QWidget& window);
 
-// The control named `name`, which the spec guarantees exists.
+// The control named `name`, which the window's layout table creates.
 template <typename Widget>
 Widget& control(QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);

@@ -21,20 +21,20 @@ constexpr std::array<const char*, 12> kGrades = {"1", "2", "3", "4",  "5",  "6",
 
 // In creation order. Pixels are the designer's twips / 15 (96 dpi).
 constexpr std::array kControls = {
-    ControlSpec{"TD", ControlKind::text_box, "50", {104, 8, 65, 18}, 5},
-    ControlSpec{
+    ControlLayout{"TD", ControlKind::text_box, "50", {104, 8, 65, 18}, 5},
+    ControlLayout{
         "Cdj", ControlKind::combo_box, "7", {104, 32, 65, 20}, 4, qRgb(192, 255, 192), kGrades},
-    ControlSpec{"Command应用举例", ControlKind::button, "应用举例", {8, 80, 65, 25}, 3},
-    ControlSpec{"Command退出", ControlKind::button, "退出", {120, 80, 49, 25}, 2},
-    ControlSpec{"Command查询", ControlKind::button, "查询", {72, 80, 49, 25}, 1},
-    ControlSpec{
+    ControlLayout{"Command应用举例", ControlKind::button, "应用举例", {8, 80, 65, 25}, 3},
+    ControlLayout{"Command退出", ControlKind::button, "退出", {120, 80, 49, 25}, 2},
+    ControlLayout{"Command查询", ControlKind::button, "查询", {72, 80, 49, 25}, 1},
+    ControlLayout{
         "Tgcz", ControlKind::read_only_text_box, "", {104, 56, 65, 18}, 0, qRgb(255, 192, 192)},
-    ControlSpec{"Label1", ControlKind::label, "主参数(mm)", {40, 8, 65, 17}, 8, {}, {}, "TD"},
-    ControlSpec{"Label2", ControlKind::label, "公差等级", {48, 32, 49, 17}, 7, {}, {}, "Cdj"},
-    ControlSpec{"Label3", ControlKind::label, "公差值(mm)", {40, 56, 65, 17}, 6, {}, {}, "Tgcz"},
+    ControlLayout{"Label1", ControlKind::label, "主参数(mm)", {40, 8, 65, 17}, 8, {}, {}, "TD"},
+    ControlLayout{"Label2", ControlKind::label, "公差等级", {48, 32, 49, 17}, 7, {}, {}, "Cdj"},
+    ControlLayout{"Label3", ControlKind::label, "公差值(mm)", {40, 56, 65, 17}, 6, {}, {}, "Tgcz"},
 };
 
-constexpr WindowSpec kForm1{"Form1", "Velkaro", {174, 111}, kControls};
+constexpr WindowLayout kForm1{"Form1", "Velkaro", {174, 111}, kControls};
 
 }  // namespace
 
