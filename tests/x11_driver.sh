@@ -4,6 +4,9 @@
 # native program and for the Windows one under Wine.
 
 screen_w=1024 screen_h=768
+# Pixels of a title bar that the window system may count into a centred window above its client
+# area. Windows centres the whole window, frame and all; a bare X server draws no frame.
+title_bar=0
 
 fail() {
     echo "FAIL: $*" >&2
@@ -73,7 +76,7 @@ check_window() {
     read -r x y w h < <(geometry "$id")
     [ "$w" -eq "$want_w" ] && [ "$h" -eq "$want_h" ] || fail "$name: size ${w}x$h"
     local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2))
-    ((x >= cx - 2 && x <= cx + 2 && y >= cy - 2 && y <= cy + 2)) ||
+    ((x >= cx - 2 && x <= cx + 2 && y >= cy - 2 && y <= cy + title_bar + 2)) ||
         fail "$name: at $x,$y, not centred at $cx,$cy"
     echo "ok: $name ${w}x$h at $x,$y, fixed size, no maximize"
 }

@@ -108,9 +108,11 @@ int caption_pixel_size(QFont font, std::span<const ControlLayout> controls) {
 void build_window(QWidget& window, const WindowLayout& layout) {
     window.setObjectName(QString::fromUtf8(layout.name));
     window.setWindowTitle(QString::fromUtf8(layout.caption));
+    // Without the fixed-size dialog hint Windows gives the window a sizing border, which only
+    // refuses to size it.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setFixedSize(layout.client_size);
 
     QFont font = window.font();

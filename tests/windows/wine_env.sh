@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# Sourced after x11_driver.sh by the scripts that run Windows programs here.
+#   make_wine_prefix DIR    a fresh 64-bit Wine prefix in DIR, on the current DISPLAY, with its
+#                           wineserver kept running; all removed again when the shell exits
+
+make_wine_prefix() {
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
+    # Nothing here needs Mono or Gecko, and their installers would wait for a click.
+    export WINEDLLOVERRIDES='mscoree,mshtml='
+    mkdir -p "$WINEPREFIX"
+    at_exit "rm -rf '$WINEPREFIX'"
+    # Kept running, the server saves each program start about three seconds.
+    wineserver -p
+    at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k"
+    wineboot --init >/dev/null 2>&1 || fail "wineboot could not set up $WINEPREFIX"
+}
+
+# Sets a value under HKEY_CURRENT_USER\Software\Wine: make_wine_setting KEY NAME VALUE.
+make_wine_setting() {
+    wine reg add "HKCU\\Software\\Wine\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1 ||
+        fail "could not set $1\\$2"
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the zip with CPack and checks that it holds the program, the two Qt plugins it loads and
+# the DLLs they import, stripped, and nothing else: no test DLL, no import library, no build tree.
+#   zip_package_test.sh BUILD_DIR ZIP
+set -euo pipefail
+build=$1
+zip=$2
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -f "$zip"
+(cd "$build" && cpack -G ZIP >/dev/null) || fail "cpack failed"
+[ -f "$zip" ] || fail "cpack made no $(basename "$zip")"
+
+top=$(basename "$zip" .zip)
+expected=$(printf "$top/%s\n" velkaro.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+    libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll \
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll | sort)
+actual=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+[ "$actual" = "$expected" ] ||
+    fail "the zip holds other files than it should:$(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]')"
+echo "ok: the zip holds velkaro.exe, its Qt plugins and DLLs, and nothing else"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked"
+for file in $expected; do
+    file -b "$unpacked/$file" | grep -q '^PE32+ executable.*x86-64' ||
+        fail "$file is no 64-bit Windows program or DLL"
+    if x86_64-w64-mingw32-objdump -h "$unpacked/$file" | grep -q '\.debug_'; then
+        fail "$file is not stripped"
+    fi
+done
+echo "ok: all of them are stripped 64-bit Windows files"
