@@ -1,17 +1,20 @@
 # SPDX-License-Identifier: MIT
 # Sourced after x11_driver.sh by the scripts that run Windows programs here.
 #   make_wine_prefix DIR    a fresh 64-bit Wine prefix in DIR, on the current DISPLAY, with its
-#                           wineserver kept running; all removed again when the shell exits
+#                           wineserver kept running; all of it removed when the shell exits
 
 make_wine_prefix() {
-    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
-    # Nothing here needs Mono or Gecko, and their installers would wait for a click.
-    export WINEDLLOVERRIDES='mscoree,mshtml='
-    mkdir -p "$WINEPREFIX"
-    at_exit "rm -rf '$WINEPREFIX'"
+    export WINEPREFIX=$1/prefix WINEARCH=win64 WINEDEBUG=-all
+    # The server's socket goes to TMPDIR: in DIR too, so that nothing is left behind.
+    export TMPDIR=$1/tmp
+    # Nothing here needs Mono or Gecko, whose installers would wait for a click, nor menu
+    # entries and file types for the user's desktop.
+    export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+    mkdir -p "$WINEPREFIX" "$TMPDIR"
+    at_exit "rm -rf '$WINEPREFIX' '$TMPDIR'"
     # Kept running, the server saves each program start about three seconds.
     wineserver -p
-    at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k"
+    at_exit "WINEPREFIX='$WINEPREFIX' TMPDIR='$TMPDIR' wineserver -k"
     wineboot --init >/dev/null 2>&1 || fail "wineboot could not set up $WINEPREFIX"
 }
 

@@ -25,7 +25,7 @@ done
 # Wine places the frame that Windows would draw; no window manager draws one here.
 title_bar=30
 start_xvfb
-make_wine_prefix "$work/prefix"
+make_wine_prefix "$work"
 cd "$(dirname "$program")"
 wine velkaro.exe &
 # A fresh prefix takes a while to bring up its first window.

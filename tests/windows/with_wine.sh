@@ -9,7 +9,9 @@ source "$here/../x11_driver.sh"
 source "$here/wine_env.sh"
 
 start_xvfb
-make_wine_prefix "$(mktemp -d "${TMPDIR:-/tmp}/velkaro-wine.XXXXXX")"
+session=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-wine.XXXXXX")
+at_exit "rm -rf '$session'"
+make_wine_prefix "$session"
 # With no window manager Wine waits two seconds for each managed window to go; the offscreen
 # tests need no managing.
 make_wine_setting 'X11 Driver' Managed N
