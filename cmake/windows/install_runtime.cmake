@@ -30,7 +30,7 @@ file(GET_RUNTIME_DEPENDENCIES
     MODULES "${velkaro_platform_plugin}" "${velkaro_style_plugin}"
     DIRECTORIES ${search_dirs} "${velkaro_system_dlls}"
     PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
-    POST_EXCLUDE_REGEXES "^${system_prefix}" [[.*[/\][Ss]ystem32[/\].*]]
+    POST_EXCLUDE_REGEXES "^${system_prefix}" [[.*[/\\][Ss]ystem32[/\\].*]]
     RESOLVED_DEPENDENCIES_VAR resolved
     UNRESOLVED_DEPENDENCIES_VAR missing)
 if(missing)
