@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The Windows program as one folder to unpack and run: velkaro.exe, the Qt plugins it loads
-# (the platform and the native style), and the DLLs that these import; nothing else.
+# (the platform and the native style), the DLLs that these import, and the licences.
 # `cpack` in the build folder makes velkaro-<version>-win64.zip of it.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 include("${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake")
@@ -28,6 +28,15 @@ install(CODE "
     set(velkaro_destination \"${CMAKE_INSTALL_BINDIR}\")
     set(velkaro_scratch_dir \"${CMAKE_CURRENT_BINARY_DIR}/windows-runtime\")
     include(\"${CMAKE_CURRENT_LIST_DIR}/windows/install_runtime.cmake\")")
+
+# The licences that go with it: the program's, and those of the Qt source that the DLLs are built
+# from (cmake/windows/qt.sh puts them beside its Qt; Qt's own kits keep them elsewhere).
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    RENAME LICENSE.txt)
+if(EXISTS "${QT6_INSTALL_PREFIX}/licenses")
+    install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/"
+        DESTINATION "${CMAKE_INSTALL_BINDIR}/licenses/Qt")
+endif()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "velkaro-${PROJECT_VERSION}-win64")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds GoogleTest for 64-bit Windows from the sources that Debian's libgtest-dev installs, with
-# the project's MinGW-w64 toolchain, into a cache keyed by that version and the toolchain file.
+# the project's MinGW-w64 toolchain, into a cache keyed by that version, this script and the
+# toolchain file.
 #   cmake/windows/googletest.sh CACHE_DIR JOBS     prints the GoogleTest prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -11,7 +12,7 @@ toolchain=$here/../mingw-w64-x86_64.cmake
 source_dir=/usr/src/googletest
 
 version=$(dpkg-query -W -f='${Version}' libgtest-dev)
-key=$({ echo "$version"; cat "$toolchain"; } | sha256sum | cut -c1-12)
+key=$(cat <(echo "$version") "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
 prefix=$cache/googletest-${version%%-*}-mingw64-$key
 
 mkdir -p "$cache/build"

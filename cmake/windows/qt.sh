@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source, the same version as the host Qt
-# whose moc, rcc and uic the cross build uses. The result is cached outside the checkout, keyed by
-# that version, the configure line and the toolchain file, and reused while none of them changes.
+# whose moc, rcc and uic the cross build uses, and puts the licence texts of its source beside it.
+# The result is cached outside the checkout, keyed by that version, this script (the configure
+# line) and the toolchain file, and reused while none of them changes.
 #   cmake/windows/qt.sh CACHE_DIR JOBS     prints the Qt prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,8 +23,7 @@ configure_args=(-release -shared -xplatform win32-g++ -nomake examples -nomake t
     -no-feature-direct2d -no-feature-directwrite3
     -qt-zlib -qt-pcre -qt-harfbuzz -qt-libpng -qt-freetype -qt-doubleconversion -no-libjpeg -no-gif)
 
-key=$({ echo "$debian_version"; printf '%s\n' "${configure_args[@]}"; cat "$toolchain"; } |
-    sha256sum | cut -c1-12)
+key=$(cat <(echo "$debian_version") "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream_version-mingw64-$key
 log() { echo "qt.sh: $*" >&2; }
 
@@ -98,6 +98,7 @@ start=$(date +%s)
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
     cmake --build . --parallel "$jobs"
     cmake --install .
+    cp -r "$build/src/LICENSES" "$prefix/licenses"
 ) >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log" >&2; log "failed; full log: $build/build.log"; exit 1; }
 log "built in $(($(date +%s) - start)) s"
 touch "$prefix/.complete"
