@@ -35,16 +35,20 @@ class Cursor {
 
     [[nodiscard]] char peek() noexcept {
         while (length_ == 0 && at_ < text_.size()) {
-            const auto [code_point, length] = unicode::decode_first(text_.substr(at_));
+            const auto byte = static_cast<unsigned char>(text_[at_]);
+            // ASCII, by far the most common, needs no decoding.
+            const auto [code_point, length] =
+                byte < 0x80 ? unicode::Decoded{byte, 1} : unicode::decode_first(text_.substr(at_));
+            if (byte >= 0x80 && unicode::is_invisible(code_point)) {
+                at_ += length;
+                continue;
+            }
             const char32_t c =
                 unicode::is_wide_blank(code_point) ? U' ' : unicode::fold_full_width(code_point);
-            if (c < 0x80 && !skip_(static_cast<char>(c))) {
-                current_ = static_cast<char>(c);
-                length_ = length;
-            } else if (c < 0x80 || unicode::is_invisible(c)) {
+            if (c < 0x80 && skip_(static_cast<char>(c))) {
                 at_ += length;
             } else {
-                current_ = '\0';
+                current_ = c < 0x80 ? static_cast<char>(c) : '\0';
                 length_ = length;
             }
         }
