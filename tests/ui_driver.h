@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a user does to the windows, for the Qt tests: find a control by its
-// name, replace a box's text by typing, click, find the open windows.
+// name, replace a box's text by typing, click and double-click, find the
+// open windows.
 #pragma once
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace velkaro::testing_support {
 
@@ -37,6 +39,14 @@ inline void type_over(QLineEdit* edit, const QString& text) {
 
 inline void type_over(QComboBox* combo, const QString& text) {
     type_over(combo->lineEdit(), text);
+}
+
+// A double-click on the middle of `widget` as the window system reports one:
+// two presses that Qt itself pairs, so the widget sees the first press too.
+inline void double_click(QWidget* widget) {
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       widget->mapTo(window, widget->rect().center()));
 }
 
 // The named control of `window` that holds the keyboard focus (a combo
