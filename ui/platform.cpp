@@ -139,18 +139,20 @@ PlatformSetup::PlatformSetup(bool platform_argument, const std::string& display_
 
 // Qt 6.4's Wayland plugin can hang in the QApplication destructor for good:
 // ~QWaylandDisplay waits for its event thread, which sleeps in
-// wl_display_read_events and is never woken. Under weston 10 (headless, six
-// programs at a time) 3 of 600 shutdowns hung so; a bare Qt window does the
-// same. When exec() has returned every window is closed and the program holds
-// no data, so it ends here without tearing the connection down; the
-// compositor frees the client's resources when its socket closes. X11 and
-// the other platforms keep the ordinary shutdown, which never hung there.
+// wl_display_read_events and is never woken. Under a headless weston 10, six
+// programs at a time, 23 of 1500 shutdowns hung so. When exec() has returned
+// every window is closed and the program holds no data, so it ends here
+// without tearing the connection down, and the compositor frees the client's
+// resources when its socket closes: 0 of 1500 hung. X11 and the other
+// platforms keep the ordinary shutdown.
 int finish_session(int status) {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return status;
+#ifdef VELKARO_UNIX_DESKTOP
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::quick_exit(status);
     }
-    std::fflush(nullptr);
-    std::quick_exit(status);
+#endif
+    return status;
 }
 
 }  // namespace velkaro::ui
