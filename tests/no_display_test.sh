@@ -55,6 +55,8 @@ run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLA
     -- DISPLAY=":$free_display" --
 run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY=:x.y is not a display name$' \
     -- DISPLAY=:x.y --
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display\$" \
+    -- -- -display ":$free_display"
 run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-none\$" \
     -- DISPLAY=":$free_display" WAYLAND_DISPLAY=wayland-none --
 
@@ -64,10 +66,11 @@ run 0 '^Usage: .*velkaro \[options\]$' '' -- -- --help
 run 0 '--version +Displays version information' '' -- -- -h
 run 0 '-platform NAME' '' -- DISPLAY=":$free_display" -- --help
 
-# Past the display: the toolkit's own options are taken, anything else is not.
-offscreen=QT_QPA_PLATFORM=offscreen
-run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" -- "$offscreen" -- --bogus
+# The user's choice of platform, in the environment or as an option, needs no
+# display. Past it the toolkit's own options are taken, anything else is not.
+run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" \
+    -- QT_QPA_PLATFORM=offscreen -- -qwindowtitle T --bogus
 run 1 "$nothing" "^velkaro: Unexpected argument 'file\.txt'\. Try 'velkaro --help'\.\$" \
-    -- "$offscreen" -- file.txt
+    -- -- -platform offscreen -reverse file.txt
 
 [ "$failures" -eq 0 ] || exit 1
