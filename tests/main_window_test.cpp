@@ -13,6 +13,7 @@
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
+using velkaro::testing_support::commit_over;
 using velkaro::testing_support::focused_control;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
@@ -109,7 +110,8 @@ class MainWindowTest : public QObject {
     }
 
     // The arrow keys, sent to the edit field where the focus is, and the
-    // wheel step on from the entry the typed text names.
+    // wheel step on from the entry the typed text names. The text comes as
+    // an input method commits it, as full-width digits can only come.
     void stepsFromTheTypedGrade_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("input");
@@ -123,6 +125,9 @@ class MainWindowTest : public QObject {
         QTest::newRow("leading zero, Up") << "09"
                                           << "Up"
                                           << "8";
+        QTest::newRow("full-width 9, as the query reads it, Down") << "９"
+                                                                   << "Down"
+                                                                   << "10";
         QTest::newRow("12, Down stays on the last entry") << "12"
                                                           << "Down"
                                                           << "12";
@@ -143,7 +148,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, input);
         QFETCH(QString, shown);
-        type_over(cdj(), typed);
+        commit_over(cdj()->lineEdit(), typed);
         if (input.startsWith(QStringLiteral("wheel"))) {
             const int delta = input.endsWith(QStringLiteral("up")) ? 120 : -120;
             const QPointF at = cdj()->rect().center();

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What a user does to the windows, for the Qt tests: find a control by its
-// name, replace a box's text by typing, click and double-click, find the
-// open windows.
+// name, replace a box's text by typing or through an input method, click and
+// double-click, find the open windows.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QTest>
@@ -35,6 +36,17 @@ inline void type_over(QLineEdit* edit, const QString& text) {
     } else {
         QTest::keyClicks(edit, text);
     }
+}
+
+// Replaces the box's text as an input method does: the text arrives whole,
+// committed, not key by key (full-width digits have no keys of their own).
+inline void commit_over(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
 }
 
 inline void type_over(QComboBox* combo, const QString& text) {
