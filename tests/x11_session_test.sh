@@ -8,9 +8,11 @@
 set -euo pipefail
 program=$1
 shots=$2
-source "$(dirname "${BASH_SOURCE[0]}")/x11_driver.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x11_helpers.sh"
+source "$here/x11_session.sh"
 
-start_xvfb
+start_xvfb 1024 768
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Sourced after x11_driver.sh by the scripts that run Windows programs here.
+# Sourced after x11_helpers.sh by the scripts that run Windows programs here.
 #   make_wine_prefix DIR    a fresh 64-bit Wine prefix in DIR, on the current DISPLAY, with its
 #                           wineserver kept running; all of it removed when the shell exits
 

@@ -8,7 +8,8 @@ set -euo pipefail
 zip=$1
 shots=$2
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../x11_driver.sh"
+source "$here/../x11_helpers.sh"
+source "$here/../x11_session.sh"
 source "$here/wine_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-zip.XXXXXX")
@@ -24,7 +25,7 @@ for name in $(compgen -e); do
 done
 # Wine places the frame that Windows would draw; no window manager draws one here.
 title_bar=30
-start_xvfb
+start_xvfb 1024 768
 make_wine_prefix "$work"
 cd "$(dirname "$program")"
 wine velkaro.exe &

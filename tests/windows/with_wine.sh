@@ -5,10 +5,10 @@
 #   with_wine.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../x11_driver.sh"
+source "$here/../x11_helpers.sh"
 source "$here/wine_env.sh"
 
-start_xvfb
+start_xvfb 1024 768
 session=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-wine.XXXXXX")
 at_exit "rm -rf '$session'"
 make_wine_prefix "$session"

@@ -1,63 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the end-to-end tests: a private X server (Xvfb), and what a person does to the
-# program's windows there and sees of them. run_session is one whole session, the same for the
-# native program and for the Windows one under Wine.
+# Sourced after x11_helpers.sh by the end-to-end tests: what a person sees of
+# the program's windows on the X server and does to them. run_session is one
+# whole session, the same for the native program and for the Windows one
+# under Wine.
 
-screen_w=1024 screen_h=768
 # Pixels of a title bar that the window system may count into a centred window above its client
 # area. Windows centres the whole window, frame and all; a bare X server draws no frame.
 title_bar=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Commands run when the sourcing shell exits, the last one added first.
-exit_actions=()
-at_exit() { exit_actions=("$1" "${exit_actions[@]}"); }
-run_exit_actions() {
-    local action
-    for action in "${exit_actions[@]}"; do eval "$action" || true; done
-}
-trap run_exit_actions EXIT
-
-# Starts an X server of its own on a free display and points DISPLAY at it.
-start_xvfb() {
-    local fd number
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
-    at_exit "kill $! 2>/dev/null"
-    read -r -t 10 -u "$fd" number || fail "Xvfb did not start"
-    export DISPLAY=":$number"
-}
-
-# Prints the ids of the mapped top-level windows titled "Velkaro".
-velkaro_windows() {
-    xwininfo -root -children | awk '/"Velkaro": \(/ {print $1}' | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
-    done
-    return 0
-}
-
-# Waits until exactly $1 windows are mapped, for at most $2 seconds (10); prints their ids.
-wait_for_windows() {
-    local want=$1 ids
-    for _ in $(seq $((${2:-10} * 10))); do
-        ids=$(velkaro_windows)
-        if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
-            printf '%s\n' "$ids"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
-}
-
-geometry() { # id -> "x y w h"
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 
 # Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints, centred.
 check_window() {
@@ -92,13 +41,6 @@ expect_colour() { # id x y r g b what
     read -r r g b < <(pixel "$1" "$2" "$3")
     ((r == $4 && g == $5 && b == $6)) || fail "$7 at $2,$3 is rgb($r,$g,$b), not rgb($4,$5,$6)"
     echo "ok: $7 is rgb($4,$5,$6)"
-}
-
-# Clicks at window-relative x,y of window $1; $4 is the number of clicks.
-click() {
-    local x y _
-    read -r x y _ < <(geometry "$1")
-    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 80 1
 }
 
 # The text of the box at window-relative x,y of window $1, as a person reads it off the screen:

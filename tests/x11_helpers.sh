@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+# Shared by the X server tests (sourced): a private Xvfb, and the built
+# program's windows as the X server sees them.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Commands run when the sourcing shell exits, the last one added first (a
+# script that sets its own EXIT trap does without them).
+exit_actions=()
+at_exit() { exit_actions=("$1" "${exit_actions[@]}"); }
+run_exit_actions() {
+    local action
+    for action in "${exit_actions[@]}"; do eval "$action" || true; done
+}
+trap run_exit_actions EXIT
+
+# start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
+start_xvfb() {
+    screen_w=$1 screen_h=$2
+    local display_fd display_number
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
+        >/dev/null 2>&1 &
+    xvfb=$!
+    at_exit "kill $xvfb 2>/dev/null"
+    read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+    export DISPLAY=":$display_number"
+}
+
+# Prints the ids of the mapped windows titled "Velkaro", framed or not, of
+# the program built for Linux or for Windows (under Wine).
+velkaro_windows() {
+    xwininfo -root -tree | awk '/"Velkaro": \("velkaro(\.exe)?"/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
+    done
+    return 0
+}
+
+# Waits until exactly $1 windows are mapped, for at most $2 seconds (10);
+# prints their ids.
+wait_for_windows() {
+    local want=$1 ids
+    for _ in $(seq $((${2:-10} * 10))); do
+        ids=$(velkaro_windows)
+        if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
+            printf '%s\n' "$ids"
+            return
+        fi
+        sleep 0.1
+    done
+    fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
+}
+
+geometry() { # id -> "x y w h"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Clicks at window-relative x,y of window $1; $4 is the number of clicks,
+# $5 the time between them in ms.
+click() {
+    local x y _
+    read -r x y _ < <(geometry "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
+}
