@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "ui/caption_font.h"
+#include "ui/qt_translation.h"
+
 namespace velkaro::ui {
 
 void set_up_application() {
@@ -14,6 +17,11 @@ void set_up_application() {
     // Lets Wayland compositors and docks match the windows to the desktop
     // entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
+
+    install_qt_translation();
+    // The windows set the caption font themselves; the text boxes' context
+    // menus are windows of their own and take the font given for menus.
+    QApplication::setFont(caption_font(), "QMenu");
 
     // Read as PNG outright: left to guess the format, the reader would load
     // every image-format plugin (and their libraries) at start-up.
