@@ -21,7 +21,8 @@ for file in bin/velkaro \
     "share/icons/hicolor/32x32/apps/$id.png" \
     "share/icons/hicolor/48x48/apps/$id.png" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
-    share/doc/velkaro/copyright; do
+    share/doc/velkaro/copyright \
+    share/doc/velkaro/OFL.txt; do
     [ -f "$root/usr/$file" ] || fail "not installed: /usr/$file"
 done
 [ -x "$root/usr/bin/velkaro" ] || fail "/usr/bin/velkaro is not executable"

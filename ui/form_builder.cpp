@@ -68,7 +68,7 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
 void set_background(QWidget& widget, QRgb colour) {
     const QColor background = QColor::fromRgb(colour);
     const QColor text = Qt::black;
-    const QColor disabled_text = QColor::fromRgb(qRgb(64, 64, 64));
+    const QColor disabled_text = QColor::fromRgb(qRgb(48, 48, 48));
     const QColor highlight = QColor::fromRgb(qRgb(0, 0, 128));
     const QColor highlighted_text = Qt::white;
     QPalette palette = widget.palette();
