@@ -2,6 +2,7 @@
 // The windows' fixed texts, and the Chinese texts Qt shows in the boxes'
 // context menus, are drawn by the program's own caption font, whatever
 // fonts the system has.
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
 #include <QRawFont>
@@ -64,8 +65,14 @@ class CaptionFontTest : public QObject {
 
     // A read-only box offers Copy and Select All, each with its shortcut.
     void contextMenusAreChineseInTheCaptionFont() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         auto* tgcz = named<QLineEdit>(*window_, "Tgcz");
-        const std::unique_ptr<QMenu> menu(tgcz->createStandardContextMenu());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, tgcz->rect().center(),
+                                tgcz->mapToGlobal(tgcz->rect().center()));
+        QApplication::sendEvent(tgcz, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
         QStringList texts;
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator()) {
@@ -76,6 +83,7 @@ class CaptionFontTest : public QObject {
                  QStringList({QStringLiteral("复制(&C)\tCtrl+C"), QStringLiteral("全选\tCtrl+A")}));
         QCOMPARE(QFontInfo(menu->font()).family(), kFamily);
         QCOMPARE(missing_glyphs(menu->font(), texts.join(QString())), QString());
+        menu->close();
     }
 
   private:
