@@ -56,7 +56,7 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(picture != nullptr);
         QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
         QCOMPARE(picture->geometry(), QRect(0, 0, 513, 545));
-        QCOMPARE(picture->pixmap().size(), QSize(503, 536));
+        QCOMPARE(picture->pixmap().deviceIndependentSize(), QSizeF(503, 536));
         QCOMPARE(picture->contentsRect().topLeft(), QPoint(2, 2));
     }
 
@@ -118,8 +118,26 @@ class ExamplesWindowTest : public QObject {
         for (const QWidget* w :
              {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(window)}) {
             const QIcon icon = w->windowIcon();
-            QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+            QCOMPARE(icon.availableSizes(),
+                     (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
         }
+    }
+
+    // Run at 100 % and at 200 % (QT_SCALE_FACTOR=2): the picture box shows
+    // the picture drawn for the screen, pixel for pixel, unscaled.
+    void pictureIsDrawnUnscaledForThePixelRatio() {
+        ExamplesWindow* window = open();
+        const qreal ratio = window->devicePixelRatio();
+        QVERIFY(ratio == 1.0 || ratio == 2.0);
+        const QImage expected(ratio == 1.0 ? QStringLiteral(":/velkaro/examples.bmp")
+                                           : QStringLiteral(":/velkaro/examples@2x.png"));
+        QCOMPARE(expected.size(), QSize(503, 536) * ratio);
+        auto* picture = named<PictureBox>(*window, "Picture1");
+        QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
+        const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inner = picture->contentsRect().topLeft() * ratio;
+        QCOMPARE(shown.copy(QRect(inner, expected.size())),
+                 expected.convertToFormat(QImage::Format_RGB32));
     }
 
     // The picture is embedded as the bitmap file itself: 24-bit, uncompressed,

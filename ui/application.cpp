@@ -26,7 +26,8 @@ void set_up_application() {
     // Read as PNG outright: left to guess the format, the reader would load
     // every image-format plugin (and their libraries) at start-up.
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
+    // 64 and 128 pixels serve title bars and docks at 200 %.
+    for (const int size : {16, 32, 48, 64, 128}) {
         QImageReader reader(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
