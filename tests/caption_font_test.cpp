@@ -58,8 +58,9 @@ class CaptionFontTest : public QObject {
                 texts += combo->itemText(i);
             }
         }
-        // What the boxes typically hold: numbers, and a unit typed after them.
-        texts += QStringLiteral("0123456789.+-eE mm");
+        // What the boxes typically hold: numbers, and a unit typed after
+        // them, also as a Chinese input method types them, in full width.
+        texts += QStringLiteral("0123456789.+-eE mm ０１２３４５６７８９．＋－ｅＥｍ，\u3000");
         QCOMPARE(missing_glyphs(control->font(), texts), QString());
     }
 
