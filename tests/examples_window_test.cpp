@@ -113,13 +113,17 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(!main_->isVisible());
     }
 
+    // On HiDPI screens also at the sizes that draw the others at 2x.
     void bothWindowsCarryTheProgramIcon() {
+        QList<QSize> sizes = {{16, 16}, {32, 32}, {48, 48}};
+        if (qApp->devicePixelRatio() > 1.0) {
+            sizes += {{64, 64}, {128, 128}};
+        }
         ExamplesWindow* window = open();
         for (const QWidget* w :
              {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(window)}) {
             const QIcon icon = w->windowIcon();
-            QCOMPARE(icon.availableSizes(),
-                     (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+            QCOMPARE(icon.availableSizes(), sizes);
         }
     }
 

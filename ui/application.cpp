@@ -26,11 +26,21 @@ void set_up_application() {
     // Read as PNG outright: left to guess the format, the reader would load
     // every image-format plugin (and their libraries) at start-up.
     QIcon icon;
-    // 64 and 128 pixels serve title bars and docks at 200 %.
-    for (const int size : {16, 32, 48, 64, 128}) {
+    const auto add = [&icon](int size) {
         QImageReader reader(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
+    };
+    for (const int size : {16, 32, 48}) {
+        add(size);
+    }
+    // Title bars and task bars on HiDPI screens draw the sizes above twice
+    // as large. Only there: the window system is handed every size, and at
+    // 100 % these two would add a third of a megabyte at start-up.
+    if (qApp->devicePixelRatio() > 1.0) {
+        for (const int size : {64, 128}) {
+            add(size);
+        }
     }
     QApplication::setWindowIcon(icon);
 }
