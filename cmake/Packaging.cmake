@@ -18,9 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velkaro developers <maintainers@users.n
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its X11 and Wayland platform plugins at run time, so the linker
-# cannot tell that they are needed; the captions need a CJK font.
+# cannot tell that they are needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-cjk | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 if(NOT CPACK_GENERATOR)
     if(UNIX AND NOT APPLE)
