@@ -21,6 +21,7 @@ for file in bin/velkaro \
     "share/icons/hicolor/32x32/apps/$id.png" \
     "share/icons/hicolor/48x48/apps/$id.png" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
+    share/man/man1/velkaro.1 \
     share/doc/velkaro/copyright; do
     [ -f "$root/usr/$file" ] || fail "not installed: /usr/$file"
 done
@@ -31,7 +32,7 @@ for size in 16 32 48; do
 done
 
 # Nothing but the program and its desktop files: no static libraries or test binaries.
-unexpected=$(cd "$root/usr" && find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/)' || true)
+unexpected=$(cd "$root/usr" && find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/|share/man/man1/velkaro\.1$)' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop=$root/usr/share/applications/$id.desktop

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the package that build_packages.sh made: control fields, file list,
+# the copyright file's format, and the program's stripping and hardening.
+#   deb_package_test.sh OUT_DIR VERSION
+set -euo pipefail
+out=$1
+version=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+arch=$(dpkg --print-architecture)
+deb=$out/first/velkaro_${version}_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out/first")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velkaro ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = science ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+    grep -q "\b$dependency\b" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+done
+# The program carries its caption font.
+grep -q 'fonts-' <<<"$depends, $(field Recommends)" &&
+    fail "the package asks for a font: Depends: $depends; Recommends: $(field Recommends)"
+description=$(field Description)
+awk 'length > 79 { exit 1 }' <<<"$description" || fail "Description has lines over 79 columns"
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/velkaro ./usr/share/applications/org.velkaro.Velkaro.desktop \
+    ./usr/share/metainfo/org.velkaro.Velkaro.metainfo.xml \
+    ./usr/share/icons/hicolor/48x48/apps/org.velkaro.Velkaro.png \
+    ./usr/share/man/man1/velkaro.1.gz \
+    ./usr/share/doc/velkaro/changelog.gz ./usr/share/doc/velkaro/copyright; do
+    grep -qx "$file" <<<"$files" || fail "the package lacks $file"
+done
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/velkaro
+head -n 1 "$root/usr/share/doc/velkaro/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+zcat "$root/usr/share/doc/velkaro/changelog.gz" | head -n 1 | grep -q "^velkaro ($version) " ||
+    fail "the changelog's last entry is not $version"
+
+file "$program" | grep -q ', stripped' || fail "the packaged program is not stripped"
+readelf -S -W "$program" | grep -q ' \.comment ' && fail "the program keeps its .comment section"
+build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
+dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb" |
+    grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
+    fail "velkaro-dbgsym has no debug file for build id $build_id"
+
+# Two of hardening-check's items no program built on Debian 12 can pass:
+# control flow protection needs glibc's start files marked for it, and
+# bookworm's are not; and the fortify item counts checked calls, where the
+# program's only libc call that could be checked is memcpy inside
+# std::string, whose sizes are not known when it is compiled. The flags for
+# both are set (debian/rules).
+hardening-check "$program" || true
+hardening-check --nocfprotection --nofortify --quiet "$program" || fail "hardening-check"
+echo "ok: $(basename "$deb"): Depends: $depends"
