@@ -43,25 +43,45 @@ for file in ./usr/bin/velkaro ./usr/share/applications/org.velkaro.Velkaro.deskt
 done
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/velkaro
-head -n 1 "$root/usr/share/doc/velkaro/copyright" |
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+[ "$(head -n 1 "$root/usr/share/doc/velkaro/copyright")" = \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
     fail "the copyright file is not in the machine-readable format"
-zcat "$root/usr/share/doc/velkaro/changelog.gz" | head -n 1 | grep -q "^velkaro ($version) " ||
-    fail "the changelog's last entry is not $version"
+changelog=$(zcat "$root/usr/share/doc/velkaro/changelog.gz")
+[[ $changelog == "velkaro ($version) "* ]] || fail "the changelog's last entry is not $version"
 
-file "$program" | grep -q ', stripped' || fail "the packaged program is not stripped"
-readelf -S -W "$program" | grep -q ' \.comment ' && fail "the program keeps its .comment section"
+# Captured before matching: with pipefail, a grep -q that stops reading
+# early would fail the pipeline.
+kind=$(file "$program")
+[[ $kind == *", stripped"* ]] || fail "the packaged program is not stripped: $kind"
+sections=$(readelf -S -W "$program")
+grep -q ' \.comment ' <<<"$sections" && fail "the program keeps its .comment section"
 build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
-dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb" |
-    grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" ||
+debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
     fail "velkaro-dbgsym has no debug file for build id $build_id"
 
 # Two of hardening-check's items no program built on Debian 12 can pass:
 # control flow protection needs glibc's start files marked for it, and
 # bookworm's are not; and the fortify item counts checked calls, where the
 # program's only libc call that could be checked is memcpy inside
-# std::string, whose sizes are not known when it is compiled. The flags for
-# both are set (debian/rules).
+# std::string, whose sizes are not known when it is compiled. So their
+# flags are checked where the build recorded them: in every compiler call
+# of the build log, and in the debug symbols' producer strings.
 hardening-check "$program" || true
 hardening-check --nocfprotection --nofortify --quiet "$program" || fail "hardening-check"
+compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e ' -E ' || true)
+[ -n "$compiles" ] || fail "no compiler calls in the build log"
+unfortified=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$compiles" || true)
+[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE: $unfortified"
+dpkg-deb -x "$out/first/velkaro-dbgsym_${version}_$arch.deb" "$root/dbgsym"
+producers=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
+    sed -n 's/.*DW_AT_producer.*: \(GNU .*\)/\1 /p' | sort -u)
+[ -n "$producers" ] || fail "no producer strings in the debug symbols"
+want=(-fstack-protector-strong -fstack-clash-protection)
+[ "$arch" = amd64 ] && want+=(-fcf-protection=full)
+while read -r producer; do
+    for flag in "${want[@]}"; do
+        [[ $producer == *" $flag "* ]] || fail "a unit was compiled without $flag: $producer"
+    done
+done <<<"$producers"
 echo "ok: $(basename "$deb"): Depends: $depends"
