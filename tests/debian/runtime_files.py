@@ -37,7 +37,7 @@ def relation_names(field):
 def dependency_closure(deb):
     control = subprocess.run(["dpkg-deb", "-f", deb, "Pre-Depends", "Depends"],
                              capture_output=True, text=True, check=True).stdout
-    fields = " ".join(line.split(":", 1)[1] for line in control.splitlines() if ":" in line)
+    fields = ", ".join(line.split(":", 1)[1] for line in control.splitlines() if ":" in line)
     installed, providers = {}, {}
     status = subprocess.run(
         ["dpkg-query", "-W", "-f", "${Package}\t${db:Status-Abbrev}\t${Priority}\t${Essential}\t${Provides}\t"
