@@ -25,8 +25,9 @@ build() {
     # Shared objects: the commit need not be on a branch.
     git clone -q --shared --no-checkout "$source" "$dir/velkaro"
     git -C "$dir/velkaro" checkout -q --detach "$commit"
-    # A clean environment: nothing of the caller's reaches dpkg-buildflags.
-    if ! (cd "$dir/velkaro" && env -i PATH="$PATH" HOME="$dir" LC_ALL=C.UTF-8 \
+    # A clean environment, as on a build daemon: nothing of the caller's reaches the
+    # build, and the tools are the system's.
+    if ! (cd "$dir/velkaro" && env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$dir" LC_ALL=C.UTF-8 \
         SOURCE_DATE_EPOCH="$epoch" DEB_BUILD_OPTIONS=parallel=3 \
         dpkg-buildpackage -us -uc) >"$dir/build.log" 2>&1; then
         tail -n 40 "$dir/build.log"
