@@ -40,6 +40,24 @@ void BM_MainParameterLength(benchmark::State& state) {
 }
 BENCHMARK(BM_MainParameterLength)->Arg(10)->Arg(1'000)->Arg(32'767)->Complexity(benchmark::oN);
 
+// The same in full-width digits between zero-width spaces, as a paste from
+// a Chinese web page may hold: every character is decoded and classed.
+void BM_WideMainParameterLength(benchmark::State& state) {
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    std::string text;
+    for (std::size_t i = 0; i + 2 < characters; i += 2) {
+        text += "\uFF10\u200B";
+    }
+    text += "\uFF15\uFF10";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velkaro::evaluate(text, grade_seven));
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_WideMainParameterLength)->Arg(10)->Arg(1'000)->Arg(32'767)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -48,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"TrailingPoint"}, "5.", 5.0}, LenientCase{{"SecondPointEndsIt"}, "1.2.3", 1.2},
         LenientCase{{"LeadingZero"}, "07", 7.0}, LenientCase{{"NoHexPrefix"}, "0x1A", 0.0},
         LenientCase{{"NoInfinity"}, "inf", 0.0}, LenientCase{{"NoNaN"}, "nan", 0.0},
-        LenientCase{{"FullWidthDigitEndsIt"}, "5\xEF\xBC\x90", 5.0},
         LenientCase{{"NegativeZero"}, "-0", -0.0}, LenientCase{{"BeyondDouble"}, "1e309", kInf},
         LenientCase{{"BeyondDoubleNegative"}, "-1e400", -kInf},
         LenientCase{{"HugeExponent"}, "1e99999999999999999999999", kInf},
@@ -63,11 +62,64 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"ExponentOutweighsDigits"}, "1" + std::string(400, '0') + "e-398", 100.0}),
     testing_support::RowName{});
 
+// Texts are read as they look; ill-formed UTF-8 cannot continue a number.
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeTexts, ReadLeadingNumber,
+    testing::Values(
+        LenientCase{{"FullWidthDigitAfterAscii"}, "5\uFF10", 50.0},
+        LenientCase{{"FullWidthNumber"}, "－１２．５Ｅ＋１", -125.0},
+        LenientCase{{"FullWidthLetterEndsIt"}, "１ｄ３", 1.0},
+        LenientCase{{"InvisiblesAnywhere"}, "\u200E-\u200B1\u00AD.\u20605e\uFEFF+\u034F1", -15.0},
+        LenientCase{{"InvisibleBeyondTheBasicPlane"}, "1\U000E00010", 10.0},
+        LenientCase{{"WideBlanksAnywhere"}, "\u00A01\u20002\u200A.\u202F5\u205Fe\u30001", 125.0},
+        LenientCase{{"OtherSpaceEndsIt"}, "1\u16802", 1.0},
+        LenientCase{{"LineSeparatorEndsIt"}, "1\u20282", 1.0},
+        LenientCase{{"MinusSignIsNoSign"}, "\u22125", 0.0},
+        LenientCase{{"ArabicIndicDigitEndsIt"}, "1\u0662", 1.0},
+        LenientCase{{"LoneContinuationByte"},
+                    "5\x80"
+                    "0",
+                    5.0},
+        LenientCase{{"OverlongDigit"}, "5\xC0\xB0", 5.0},
+        LenientCase{{"OverlongFullWidthDigit"}, "5\xF0\x8F\xBC\x90", 5.0},
+        LenientCase{{"EncodedSurrogate"},
+                    "5\xED\xA0\x80"
+                    "0",
+                    5.0},
+        LenientCase{{"BeyondUnicode"},
+                    "5\xF4\x90\x80\x80"
+                    "0",
+                    5.0},
+        LenientCase{{"TruncatedAtTheEnd"}, "5\xEF\xBC", 5.0},
+        LenientCase{{"TruncatedBeforeADigit"},
+                    "5\xEF\xBC"
+                    "0",
+                    5.0},
+        LenientCase{{"IllFormedFirst"},
+                    "\xFF"
+                    "50",
+                    0.0}),
+    testing_support::RowName{});
+
 TEST(ReadLeadingNumber, LongTexts) {
     EXPECT_EQ(read_leading_number(std::string(100'000, '0') + "50"), 50.0);
     EXPECT_EQ(read_leading_number("0." + std::string(100'000, '3')), 1.0 / 3.0);
     EXPECT_EQ(read_leading_number(std::string(100'000, '9')), kInf);
     EXPECT_EQ(read_leading_number(std::string(100'000, ' ') + "7"), 7.0);
+    std::string invisibles;
+    for (int i = 0; i < 30'000; ++i) {
+        invisibles += "\u200B";
+    }
+    EXPECT_EQ(read_leading_number(invisibles + "5" + invisibles + "0"), 50.0);
+}
+
+TEST(LeadingNumber, TellsANumberFromNone) {
+    EXPECT_EQ(leading_number("0"), 0.0);
+    EXPECT_EQ(leading_number("0mm"), 0.0);
+    EXPECT_EQ(leading_number(""), std::nullopt);
+    EXPECT_EQ(leading_number("mm0"), std::nullopt);
+    EXPECT_EQ(leading_number("-."), std::nullopt);
+    EXPECT_EQ(leading_number("\u200B\u00A0"), std::nullopt);
 }
 
 // The user's locale must not change what "." means.
@@ -111,6 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
         StrictCase{{"Comma"}, "7,0", std::nullopt}, StrictCase{{"Hex"}, "0x7", std::nullopt},
         StrictCase{{"Infinity"}, "inf", std::nullopt}, StrictCase{{"NaN"}, "nan", std::nullopt},
         StrictCase{{"EmbeddedNul"}, std::string("7\0", 2), std::nullopt}),
+    testing_support::RowName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeTexts, ToNumber,
+    testing::Values(StrictCase{{"FullWidth"}, "７", 7.0},
+                    StrictCase{{"FullWidthFraction"}, "７．５", 7.5},
+                    StrictCase{{"InvisiblesAnywhere"}, "\u200E1\u200B2\uFEFF", 12.0},
+                    StrictCase{{"InvisibleAfterSign"}, "-\u00AD1", -1.0},
+                    StrictCase{{"InvisibleInsideExponent"}, "1e\u20601", 10.0},
+                    StrictCase{{"WideBlanksAround"}, "\u3000\u00A07\u202F\u205F", 7.0},
+                    StrictCase{{"BlanksAndInvisiblesAround"}, " \u200B\t7\u200E\r\n\u3000", 7.0},
+                    StrictCase{{"WideBlankInside"}, "1\u00A02", std::nullopt},
+                    StrictCase{{"IdeographicSpaceInside"}, "1\u30002", std::nullopt},
+                    StrictCase{{"OnlyInvisibles"}, "\u200B", std::nullopt},
+                    StrictCase{{"FullWidthComma"}, "７，０", std::nullopt},
+                    StrictCase{{"IllFormedAfter"}, "7\xFF", std::nullopt},
+                    StrictCase{{"TruncatedAfter"}, "7\xE3\x80", std::nullopt},
+                    StrictCase{{"IllFormedBefore"},
+                               "\xC0\xA0"
+                               "7",
+                               std::nullopt}),
     testing_support::RowName{});
 
 struct NarrowCase : testing_support::NamedRow {

@@ -7,16 +7,48 @@
 
 #include "row_name.h"
 
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 
 namespace velkaro {
+
+void PrintTo(const QueryOutcome& outcome, std::ostream* out) {
+    constexpr const char* kActions[] = {"show", "clear", "leave_unchanged"};
+    *out << std::setprecision(17) << kActions[static_cast<int>(outcome.action)] << " \""
+         << outcome.text << "\" L=" << outcome.main_parameter
+         << (outcome.main_parameter_found ? "" : " (no number)") << " in (" << outcome.bounds.lower
+         << ", " << outcome.bounds.upper << "] grade=";
+    if (outcome.grade) {
+        *out << *outcome.grade;
+    } else {
+        *out << "none";
+    }
+}
+
 namespace {
 
-QueryOutcome shows(std::string_view text) {
-    return {ResultAction::show, text};
+constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+constexpr Bounds kWholeTable{0.0F, 1000.0F};
+
+QueryOutcome shows(std::string_view text, float main_parameter, Bounds bounds, double grade) {
+    return {ResultAction::show, text, main_parameter, true, bounds, grade};
 }
-constexpr QueryOutcome kClears{ResultAction::clear, {}};
-constexpr QueryOutcome kLeaves{ResultAction::leave_unchanged, {}};
+QueryOutcome clears(float main_parameter) {
+    return {ResultAction::clear, {}, main_parameter, true, kWholeTable, std::nullopt};
+}
+// A main-parameter text with no number at its start reads as 0.
+const QueryOutcome kClearsUnread{ResultAction::clear, {}, 0.0F, false, kWholeTable, std::nullopt};
+QueryOutcome leaves(float main_parameter, Bounds bounds, std::optional<double> grade) {
+    return {ResultAction::leave_unchanged, {}, main_parameter, true, bounds, grade};
+}
+
+// The results for 50 mm in range (40, 63] at grade 7, and 500 mm in (400, 630].
+const QueryOutcome kFiftyAtSeven = shows("0.012", 50.0F, {40.0F, 63.0F}, 7.0);
+const QueryOutcome kFiveHundredAtSeven = shows("0.04", 500.0F, {400.0F, 630.0F}, 7.0);
 
 QueryOutcome evaluate_texts(std::string_view main_parameter, std::string grade) {
     return evaluate(main_parameter, [grade] { return grade; });
@@ -34,35 +66,93 @@ TEST_P(Evaluate, GivesTheOutcome) {
     EXPECT_EQ(evaluate_texts(GetParam().main_parameter, GetParam().grade), GetParam().outcome);
 }
 
+// Typed as plain ASCII: how every text has always been read.
 INSTANTIATE_TEST_SUITE_P(
-    Texts, Evaluate,
-    testing::Values(QueryCase{{"StartUpTexts"}, "50", "7", shows("0.012")},
-                    QueryCase{{"UnitAfterNumber"}, "50mm", "7", shows("0.012")},
-                    QueryCase{{"ThousandsCommaEndsNumber"}, "1,000", "7", shows("0.005")},
-                    QueryCase{{"BlankInsideNumber"}, "5 0", "7", shows("0.012")},
-                    QueryCase{{"Exponent"}, "1e3", "7", shows("0.05")},
-                    QueryCase{{"NarrowsOntoTen"}, "10.0000001", "7", shows("0.005")},
-                    QueryCase{{"NarrowsAboveTen"}, "10.000001", "7", shows("0.006")},
-                    QueryCase{{"NarrowsOntoThousand"}, "1000.00001", "7", shows("0.05")},
-                    QueryCase{{"NarrowsAboveThousand"}, "1000.0001", "7", kClears},
-                    QueryCase{{"BeyondFloat"}, "1e39", "7", kClears},
-                    QueryCase{{"EmptyMainParameter"}, "", "7", kClears},
-                    QueryCase{{"LettersReadAsZero"}, "abc", "7", kClears},
-                    QueryCase{{"Negative"}, "-5", "7", kClears},
-                    QueryCase{{"Zero"}, "0", "7", kClears},
-                    QueryCase{{"GradeWithBlanks"}, "50", " 7 ", shows("0.012")},
-                    QueryCase{{"GradeWithLeadingZero"}, "50", "07", shows("0.012")},
-                    QueryCase{{"GradeOne"}, "16", "1", shows("0.00025")},
-                    QueryCase{{"GradeTwelve"}, "1000", "12", shows("0.6")},
-                    QueryCase{{"GradeThirteen"}, "50", "13", kLeaves},
-                    QueryCase{{"GradeZero"}, "50", "0", kLeaves},
-                    QueryCase{{"FractionalGrade"}, "50", "7.5", kLeaves},
-                    QueryCase{{"NegativeGrade"}, "50", "-1", kLeaves},
-                    QueryCase{{"EmptyGrade"}, "50", "", kLeaves},
-                    QueryCase{{"LetterGrade"}, "50", "seven", kLeaves},
-                    QueryCase{{"LoneSignGrade"}, "50", "-", kLeaves},
-                    QueryCase{{"GradeWithUnit"}, "50", "7x", kLeaves},
-                    QueryCase{{"OutsideBeatsBadGrade"}, "", "not a number", kClears}),
+    AsciiTexts, Evaluate,
+    testing::Values(
+        QueryCase{{"StartUpTexts"}, "50", "7", kFiftyAtSeven},
+        QueryCase{{"UnitAfterNumber"}, "50mm", "7", kFiftyAtSeven},
+        QueryCase{
+            {"ThousandsCommaEndsNumber"}, "1,000", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{
+            {"DecimalCommaEndsNumber"}, "12,5", "7", shows("0.006", 12.0F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"BlankInsideNumber"}, "5 0", "7", kFiftyAtSeven},
+        QueryCase{{"Exponent"}, "1e3", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"NarrowsOntoTen"}, "10.0000001", "7", shows("0.005", 10.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"NarrowsAboveTen"},
+                  "10.000001",
+                  "7",
+                  shows("0.006", std::nextafter(10.0F, kFloatInf), {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"NarrowsOntoThousand"},
+                  "1000.00001",
+                  "7",
+                  shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"NarrowsAboveThousand"}, "1000.0001", "7", clears(1000.0001F)},
+        QueryCase{{"BeyondFloat"}, "1e39", "7", clears(kFloatInf)},
+        QueryCase{{"EmptyMainParameter"}, "", "7", kClearsUnread},
+        QueryCase{{"LettersReadAsZero"}, "abc", "7", kClearsUnread},
+        QueryCase{{"Negative"}, "-5", "7", clears(-5.0F)},
+        QueryCase{{"Zero"}, "0", "7", clears(0.0F)},
+        QueryCase{{"GradeWithBlanks"}, "50", " 7 ", kFiftyAtSeven},
+        QueryCase{{"GradeWithLeadingZero"}, "50", "07", kFiftyAtSeven},
+        QueryCase{{"GradeOne"}, "16", "1", shows("0.00025", 16.0F, {10.0F, 16.0F}, 1.0)},
+        QueryCase{{"GradeTwelve"}, "1000", "12", shows("0.6", 1000.0F, {630.0F, 1000.0F}, 12.0)},
+        QueryCase{{"GradeThirteen"}, "50", "13", leaves(50.0F, {40.0F, 63.0F}, 13.0)},
+        QueryCase{{"GradeZero"}, "50", "0", leaves(50.0F, {40.0F, 63.0F}, 0.0)},
+        QueryCase{{"FractionalGrade"}, "50", "7.5", leaves(50.0F, {40.0F, 63.0F}, 7.5)},
+        QueryCase{{"NegativeGrade"}, "50", "-1", leaves(50.0F, {40.0F, 63.0F}, -1.0)},
+        QueryCase{{"EmptyGrade"}, "50", "", leaves(50.0F, {40.0F, 63.0F}, std::nullopt)},
+        QueryCase{{"LetterGrade"}, "50", "seven", leaves(50.0F, {40.0F, 63.0F}, std::nullopt)},
+        QueryCase{{"LoneSignGrade"}, "50", "-", leaves(50.0F, {40.0F, 63.0F}, std::nullopt)},
+        QueryCase{{"GradeWithUnit"}, "50", "7x", leaves(50.0F, {40.0F, 63.0F}, std::nullopt)},
+        QueryCase{{"OutsideBeatsBadGrade"}, "", "not a number", kClearsUnread}),
+    testing_support::RowName{});
+
+// Pasted from web pages, PDFs and spreadsheets, or typed with a Chinese
+// input method: texts read as they look.
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeTexts, Evaluate,
+    testing::Values(
+        QueryCase{{"ZeroWidthSpaceInside"}, "5\u200B0", "7", kFiftyAtSeven},
+        QueryCase{{"SoftHyphenInside"}, "5\u00AD0", "7", kFiftyAtSeven},
+        QueryCase{{"WordJoinerInside"}, "5\u20600", "7", kFiftyAtSeven},
+        QueryCase{{"GraphemeJoinerInside"}, "5\u034F0", "7", kFiftyAtSeven},
+        QueryCase{{"LeftToRightMarkFirst"}, "\u200E50", "7", kFiftyAtSeven},
+        QueryCase{{"ByteOrderMarkFirst"}, "\uFEFF50", "7", kFiftyAtSeven},
+        QueryCase{{"NoBreakSpaceFirst"}, "\u00A050", "7", kFiftyAtSeven},
+        QueryCase{{"IdeographicSpaceFirst"}, "\u300050", "7", kFiftyAtSeven},
+        QueryCase{{"NoBreakSpaceInside"}, "5\u00A00", "7", kFiftyAtSeven},
+        QueryCase{{"NarrowNoBreakSpaceAfter"}, "50\u202Fmm", "7", kFiftyAtSeven},
+        QueryCase{{"FullWidthDigits"}, "５０", "7", kFiftyAtSeven},
+        QueryCase{{"FullWidthUnit"}, "５０ｍｍ", "7", kFiftyAtSeven},
+        QueryCase{{"FullWidthPoint"}, "１２．５", "7", shows("0.006", 12.5F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"FullWidthCommaEndsNumber"},
+                  "１，０００",
+                  "7",
+                  shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{
+            {"FullWidthExponent"}, "１ｅ３", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"FullWidthMinus"}, "－５", "7", clears(-5.0F)},
+        QueryCase{{"InvisibleInsideExponent"},
+                  "1e\u200B3",
+                  "7",
+                  shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"IllFormedUtf8EndsNumber"},
+                  "5\xFF"
+                  "0",
+                  "7",
+                  shows("0.005", 5.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"MinusSignIsNoSign"}, "\u22125", "7", kClearsUnread},
+        QueryCase{{"OnlyInvisibles"}, "\u200B\u200E", "7", kClearsUnread},
+        QueryCase{{"FullWidthGrade"}, "500", "７", kFiveHundredAtSeven},
+        QueryCase{{"GradeAmongInvisibles"}, "500", "\u200E7\u200B", kFiveHundredAtSeven},
+        QueryCase{{"GradeAmongWideBlanks"}, "500", "\u00A07\u3000", kFiveHundredAtSeven},
+        QueryCase{
+            {"FullWidthGradeThirteen"}, "500", "１３", leaves(500.0F, {400.0F, 630.0F}, 13.0)},
+        QueryCase{{"WideBlankInsideGrade"},
+                  "500",
+                  "1\u00A02",
+                  leaves(500.0F, {400.0F, 630.0F}, std::nullopt)}),
     testing_support::RowName{});
 
 // Every cell can be reached from the window's texts.
@@ -72,8 +162,10 @@ TEST(Evaluate, ReachesEveryCell) {
     int range = 1;
     for (const char* main_parameter : upper_bounds) {
         for (int grade = 1; grade <= 12; ++grade) {
+            const auto k = static_cast<std::size_t>(range);
             EXPECT_EQ(evaluate_texts(main_parameter, std::to_string(grade)),
-                      shows(*cell(range, grade)))
+                      shows(*cell(range, grade), kRangeBounds[k],
+                            {kRangeBounds[k - 1], kRangeBounds[k]}, grade))
                 << main_parameter << ' ' << grade;
         }
         ++range;
@@ -86,10 +178,10 @@ TEST(Evaluate, FetchesTheGradeOnlyForAMainParameterInTheTable) {
         ++fetches;
         return std::string("7");
     };
-    EXPECT_EQ(evaluate("2000", grade), kClears);
-    EXPECT_EQ(evaluate("", grade), kClears);
+    EXPECT_EQ(evaluate("2000", grade), clears(2000.0F));
+    EXPECT_EQ(evaluate("", grade), kClearsUnread);
     EXPECT_EQ(fetches, 0);
-    EXPECT_EQ(evaluate("50", grade), shows("0.012"));
+    EXPECT_EQ(evaluate("50", grade), kFiftyAtSeven);
     EXPECT_EQ(fetches, 1);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tolerance/number_reader.h"
 
+#include "tolerance/unicode_text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -14,38 +16,80 @@ constexpr bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-// A number's characters with any skipped blanks removed.
+// A number's characters with any skipped ones removed.
 struct Scan {
-    std::string chars;  // ready for std::from_chars: no sign, no blanks
+    std::string chars;  // ready for std::from_chars: ASCII, no sign, no blanks
     bool negative = false;
     bool has_digits = false;
-    std::size_t end = 0;  // one past the last character that belongs to the number
+    std::size_t end = 0;  // one past the last byte that belongs to the number
 };
 
-// Scans the longest number at the start of `text`. Characters for which
-// `skip` is true are passed over anywhere, as if they were not there.
+// Walks a UTF-8 text one character at a time as the readers see it: every
+// character that can be part of a number as its ASCII form, and '\0' for
+// every other one. Invisible characters are passed over, and so are the
+// ASCII characters (blanks among them) for which `skip` holds.
+template <typename Skip>
+class Cursor {
+  public:
+    Cursor(std::string_view text, Skip skip) noexcept : text_(text), skip_(skip) {}
+
+    [[nodiscard]] char peek() noexcept {
+        while (length_ == 0 && at_ < text_.size()) {
+            const auto byte = static_cast<unsigned char>(text_[at_]);
+            // ASCII, by far the most common, needs no decoding.
+            const auto [code_point, length] =
+                byte < 0x80 ? unicode::Decoded{byte, 1} : unicode::decode_first(text_.substr(at_));
+            if (byte >= 0x80 && unicode::is_invisible(code_point)) {
+                at_ += length;
+                continue;
+            }
+            const char32_t c =
+                unicode::is_wide_blank(code_point) ? U' ' : unicode::fold_full_width(code_point);
+            if (c < 0x80 && skip_(static_cast<char>(c))) {
+                at_ += length;
+            } else {
+                current_ = c < 0x80 ? static_cast<char>(c) : '\0';
+                length_ = length;
+            }
+        }
+        return length_ == 0 ? '\0' : current_;
+    }
+
+    void take() noexcept {
+        static_cast<void>(peek());
+        at_ += length_;
+        length_ = 0;
+    }
+
+    // One past the last character taken or passed over.
+    [[nodiscard]] std::size_t position() const noexcept { return at_; }
+
+  private:
+    std::string_view text_;
+    Skip skip_;
+    std::size_t at_ = 0;
+    std::size_t length_ = 0;  // of the character peek() stands on; 0 when not yet decoded
+    char current_ = '\0';
+};
+
+// Scans the longest number at the start of `text`, passing over invisible
+// characters and those ASCII ones for which `skip` holds.
 template <typename Skip>
 Scan scan_number(std::string_view text, Skip skip) {
     Scan scan;
-    std::size_t i = 0;
-    const auto next = [&] {
-        while (i < text.size() && skip(text[i])) {
-            ++i;
-        }
-        return i < text.size() ? text[i] : '\0';
-    };
+    Cursor cursor(text, skip);
 
-    if (const char c = next(); c == '+' || c == '-') {
+    if (const char c = cursor.peek(); c == '+' || c == '-') {
         scan.negative = c == '-';
-        ++i;
+        cursor.take();
     }
     bool seen_point = false;
-    for (char c = next(); is_digit(c) || (c == '.' && !seen_point); c = next()) {
+    for (char c = cursor.peek(); is_digit(c) || (c == '.' && !seen_point); c = cursor.peek()) {
         seen_point = seen_point || c == '.';
         scan.has_digits = scan.has_digits || is_digit(c);
         scan.chars.push_back(c);
-        ++i;
-        scan.end = i;
+        cursor.take();
+        scan.end = cursor.position();
     }
     if (!scan.has_digits) {
         scan.chars.clear();
@@ -53,20 +97,22 @@ Scan scan_number(std::string_view text, Skip skip) {
         return scan;
     }
     // The exponent is taken only whole: the letter, an optional sign, digits.
-    if (const char c = next(); c == 'e' || c == 'E') {
-        std::string exponent = "e";
-        ++i;
-        if (const char s = next(); s == '+' || s == '-') {
-            exponent.push_back(s);
-            ++i;
+    if (const char c = cursor.peek(); c == 'e' || c == 'E') {
+        const std::size_t mantissa = scan.chars.size();
+        scan.chars.push_back('e');
+        cursor.take();
+        if (const char s = cursor.peek(); s == '+' || s == '-') {
+            scan.chars.push_back(s);
+            cursor.take();
         }
-        if (is_digit(next())) {
-            for (char d = next(); is_digit(d); d = next()) {
-                exponent.push_back(d);
-                ++i;
+        if (is_digit(cursor.peek())) {
+            for (char d = cursor.peek(); is_digit(d); d = cursor.peek()) {
+                scan.chars.push_back(d);
+                cursor.take();
             }
-            scan.chars += exponent;
-            scan.end = i;
+            scan.end = cursor.position();
+        } else {
+            scan.chars.resize(mantissa);
         }
     }
     return scan;
@@ -126,21 +172,39 @@ constexpr bool is_strict_blank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+constexpr bool is_never_skipped(char /*c*/) noexcept {
+    return false;
+}
+
+// Bytes of the blanks and invisible characters that `text` starts with.
+std::size_t blank_prefix(std::string_view text) noexcept {
+    Cursor cursor(text, is_strict_blank);
+    static_cast<void>(cursor.peek());
+    return cursor.position();
+}
+
 }  // namespace
 
+std::optional<double> leading_number(std::string_view text) {
+    const Scan scan = scan_number(text, is_lenient_blank);
+    if (!scan.has_digits) {
+        return std::nullopt;
+    }
+    return convert(scan);
+}
+
 double read_leading_number(std::string_view text) {
-    return convert(scan_number(text, is_lenient_blank));
+    return leading_number(text).value_or(0.0);
 }
 
 std::optional<double> to_number(std::string_view text) {
-    while (!text.empty() && is_strict_blank(text.front())) {
-        text.remove_prefix(1);
+    text.remove_prefix(blank_prefix(text));
+    const Scan scan = scan_number(text, is_never_skipped);
+    if (!scan.has_digits) {
+        return std::nullopt;
     }
-    while (!text.empty() && is_strict_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    const Scan scan = scan_number(text, [](char) { return false; });
-    if (!scan.has_digits || scan.end != text.size()) {
+    const std::string_view rest = text.substr(scan.end);
+    if (blank_prefix(rest) != rest.size()) {
         return std::nullopt;
     }
     return convert(scan);

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Locale-independent readers for the numbers typed into the window's boxes.
-// Texts are UTF-8; only ASCII characters can be part of a number.
+// Texts are UTF-8 and are read as they look: the full-width forms
+// U+FF01..U+FF5E count as their ASCII counterparts ("５０" is 50, "．" the
+// decimal point, "，" a comma), characters that draw as nothing (Unicode
+// format characters, U+034F) are passed over wherever they stand, and the
+// Unicode spaces U+00A0, U+2000..U+200A, U+202F, U+205F and U+3000 count
+// as blanks. Every other non-ASCII character, and any ill-formed UTF-8,
+// cannot be part of a number.
 #pragma once
 
 #include <optional>
@@ -8,22 +14,26 @@
 
 namespace velkaro {
 
-// Reads the leading number of `text` and never fails.
-//  - Blanks, tabs and line feeds are ignored wherever they stand.
+// Reads the leading number of `text`; nullopt when the text has none.
+//  - Blanks (space, tab, line feed and the Unicode spaces) are ignored
+//    wherever they stand; a carriage return is not a blank here.
 //  - Accepted: an optional sign, digits with at most one "." (the only
 //    decimal point, whatever the locale), then an optional exponent:
 //    "E" or "e", an optional sign and at least one digit.
 //  - Reading stops at the first character that cannot continue the number;
 //    an incomplete exponent ("1e", "1e+") is not part of it.
-//  - No leading number (empty, "abc", "-", ".") reads as 0.
+//  - No leading number: empty, "abc", "-", ".".
 //  - No radix prefixes, no other exponent letters, no "inf" or "nan".
 //  - Beyond the double range the result is +-infinity; below it, +-0.
+[[nodiscard]] std::optional<double> leading_number(std::string_view text);
+
+// The leading number as above, and 0 for a text that has none; never fails.
 [[nodiscard]] double read_leading_number(std::string_view text);
 
-// Converts the whole of `text` to a number: blanks (space, tab, CR, LF)
-// may stand before and after it, everything else must be one number in the
-// form above. nullopt otherwise ("", "abc", "-", "7e", "1 2", "0x10").
-// Out-of-range values become +-infinity or +-0 as above.
+// Converts the whole of `text` to a number: blanks (space, tab, CR, LF and
+// the Unicode spaces) may stand before and after it, everything else must
+// be one number in the form above. nullopt otherwise ("", "abc", "-", "7e",
+// "1 2", "0x10"). Out-of-range values become +-infinity or +-0 as above.
 [[nodiscard]] std::optional<double> to_number(std::string_view text);
 
 // Narrows to float rounding to nearest: too large becomes +-infinity, too

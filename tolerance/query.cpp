@@ -7,17 +7,25 @@
 namespace velkaro {
 
 QueryOutcome evaluate(std::string_view main_parameter_text, const GradeTextSource& grade_text) {
-    const float main_parameter = narrow_to_float(read_leading_number(main_parameter_text));
-    const auto range = find_range(main_parameter);
+    QueryOutcome outcome;
+    const auto number = leading_number(main_parameter_text);
+    outcome.main_parameter_found = number.has_value();
+    outcome.main_parameter = narrow_to_float(number.value_or(0.0));
+    const auto range = find_range(outcome.main_parameter);
     if (!range) {
-        return {ResultAction::clear, {}};
+        outcome.action = ResultAction::clear;
+        outcome.bounds = {kRangeBounds.front(), kRangeBounds.back()};
+        return outcome;
     }
-    const auto grade = to_number(grade_text());
-    if (const auto text = grade ? cell(*range, *grade) : std::nullopt) {
-        return {ResultAction::show, *text};
+    outcome.bounds = {kRangeBounds[static_cast<std::size_t>(*range - 1)],
+                      kRangeBounds[static_cast<std::size_t>(*range)]};
+    outcome.grade = to_number(grade_text());
+    if (const auto text = outcome.grade ? cell(*range, *outcome.grade) : std::nullopt) {
+        outcome.action = ResultAction::show;
+        outcome.text = *text;
     }
-    // Not a number, or not one of the grades: what is shown stays.
-    return {ResultAction::leave_unchanged, {}};
+    // Otherwise not a number, or not one of the grades: what is shown stays.
+    return outcome;
 }
 
 }  // namespace velkaro

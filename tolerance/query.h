@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,23 @@ enum class ResultAction {
     leave_unchanged,  // do not touch the result box
 };
 
+// A range of the main parameter: lower < L <= upper, in mm.
+struct Bounds {
+    float lower = 0.0F;
+    float upper = 0.0F;
+
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
 struct QueryOutcome {
     ResultAction action = ResultAction::leave_unchanged;
     std::string_view text;  // a table text for `show`, empty otherwise; static storage
+
+    // What the answer rests on, so that the user can be told how the texts were read.
+    float main_parameter = 0.0F;        // L as read and narrowed; 0 when the text has no number
+    bool main_parameter_found = false;  // whether the text starts with a number
+    Bounds bounds;  // the range that holds L; for `clear`, the whole table, which L lies outside
+    std::optional<double> grade;  // as read; none when not read (`clear`) or not a number
 
     friend bool operator==(const QueryOutcome&, const QueryOutcome&) = default;
 };

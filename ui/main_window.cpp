@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "tolerance/explanation.h"
 #include "tolerance/query.h"
 #include "ui/examples_window.h"
 #include "ui/form_builder.h"
@@ -63,6 +64,10 @@ void MainWindow::query() {
 }
 
 void MainWindow::apply(const QueryOutcome& outcome) {
+    // Says what the shown value rests on, or why it is stale or missing.
+    const QString explanation = QString::fromStdString(explain(outcome, tgcz_->text().isEmpty()));
+    tgcz_->setToolTip(explanation);
+    tgcz_->setAccessibleDescription(explanation);
     switch (outcome.action) {
         case ResultAction::show:
             tgcz_->setText(QString::fromUtf8(outcome.text.data(),

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any two texts through the query evaluation. Checks that
-// the outcome is well-formed and that both number readers agree with slow
-// reference readers built independently from the rules (digits converted by
-// strtod in the C locale, a second exact conversion).
+// the outcome is well-formed and told in one well-formed line, and that both
+// number readers agree with slow reference readers built independently from
+// the rules (UTF-8 decoded and characters classed by ICU, digits converted
+// by strtod in the C locale, a second exact conversion).
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf8.h>
 
 #include <array>
 #include <cerrno>
@@ -16,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "tolerance/explanation.h"
 #include "tolerance/number_reader.h"
 #include "tolerance/query.h"
 #include "tolerance/tolerance_table.h"
@@ -78,17 +83,65 @@ double reference_convert(const std::string& number) {
     return std::strtod(number.c_str(), nullptr);  // overflow gives HUGE_VAL, underflow 0
 }
 
-double reference_lenient(const std::string& text) {
+// The ASCII character whose full-width form `c` is (its compatibility
+// decomposition is <wide> and that one character), or 0.
+char wide_form_of(UChar32 c) {
+    if (u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE) != U_DT_WIDE) {
+        return 0;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&error);
+    UChar decomposition[4];
+    const std::int32_t length = unorm2_getRawDecomposition(nfkd, c, decomposition, 4, &error);
+    if (U_FAILURE(error) || length != 1 || decomposition[0] <= u' ' || decomposition[0] >= 0x7F) {
+        return 0;
+    }
+    return static_cast<char>(decomposition[0]);
+}
+
+// The text as it looks, in ASCII: characters that draw as nothing (format
+// characters, the grapheme joiner) left out, the Unicode spaces other than
+// the ogham one as a space, full-width forms as their ASCII characters, and
+// any other non-ASCII character or ill-formed sequence as '#', which cannot
+// be part of a number.
+std::string as_seen(const std::string& text) {
+    std::string seen;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < size;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, size, c);
+        if (c >= 0 && c < 0x80) {
+            seen.push_back(static_cast<char>(c));
+        } else if (c >= 0 && (u_charType(c) == U_FORMAT_CHAR || c == 0x034F)) {
+            continue;
+        } else if (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR && c != 0x1680) {
+            seen.push_back(' ');
+        } else if (const char ascii = c >= 0 ? wide_form_of(c) : 0; ascii != 0) {
+            seen.push_back(ascii);
+        } else {
+            seen.push_back('#');
+        }
+    }
+    return seen;
+}
+
+std::string reference_number(const std::string& text) {
     std::string compact;  // blanks, tabs and line feeds count nowhere
-    for (const char c : text) {
+    for (const char c : as_seen(text)) {
         if (c != ' ' && c != '\t' && c != '\n') {
             compact.push_back(c);
         }
     }
-    return reference_convert(compact.substr(0, number_prefix(compact)));
+    return compact.substr(0, number_prefix(compact));
 }
 
-std::optional<double> reference_strict(const std::string& text) {
+double reference_lenient(const std::string& text) {
+    return reference_convert(reference_number(text));
+}
+
+std::optional<double> reference_strict(const std::string& whole_text) {
+    const std::string text = as_seen(whole_text);
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -105,8 +158,25 @@ std::optional<double> reference_strict(const std::string& text) {
     return reference_convert(trimmed);
 }
 
-bool same(double a, double b) {
+template <typename Number>
+bool same(Number a, Number b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Well-formed UTF-8 with no control characters, of a length that fits a
+// tooltip line.
+bool one_line(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<std::int32_t>(text.size());
+    int characters = 0;
+    for (std::int32_t i = 0; i < size; ++characters) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, size, c);
+        if (c < 0 || u_iscntrl(c)) {
+            return false;
+        }
+    }
+    return characters > 0 && characters <= 80;
 }
 
 const std::set<std::string_view>& table_texts() {
@@ -134,18 +204,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++fetches;
         return grade;
     });
+    const double main_parameter = reference_lenient(main);
+    if (!same(outcome.main_parameter, velkaro::narrow_to_float(main_parameter)) ||
+        outcome.main_parameter_found != !reference_number(main).empty()) {
+        fail("the outcome's main parameter is not the one read", main, grade);
+    }
+    const auto range = velkaro::find_range(outcome.main_parameter);
+    const float lower = outcome.bounds.lower;
+    const float upper = outcome.bounds.upper;
+    const bool in_bounds = outcome.main_parameter > lower && outcome.main_parameter <= upper;
+    if (range && (lower != velkaro::kRangeBounds[static_cast<std::size_t>(*range - 1)] ||
+                  upper != velkaro::kRangeBounds[static_cast<std::size_t>(*range)] || !in_bounds)) {
+        fail("the outcome's range does not hold the main parameter", main, grade);
+    }
+    const auto reference_grade = reference_strict(grade);
+    if (range && (outcome.grade.has_value() != reference_grade.has_value() ||
+                  (outcome.grade && !same(*outcome.grade, *reference_grade)))) {
+        fail("the outcome's grade is not the one read", main, grade);
+    }
     switch (outcome.action) {
         case velkaro::ResultAction::show:
             if (table_texts().count(outcome.text) == 0) {
                 fail("shows a text that is not in the table", main, grade);
+            }
+            if (!range || !outcome.grade || velkaro::cell(*range, *outcome.grade) != outcome.text) {
+                fail("shows a text its range and grade do not give", main, grade);
             }
             break;
         case velkaro::ResultAction::clear:
             if (fetches != 0) {
                 fail("fetched the grade for a main parameter outside the table", main, grade);
             }
+            if (range || in_bounds || lower != velkaro::kRangeBounds.front() ||
+                upper != velkaro::kRangeBounds.back() || outcome.grade) {
+                fail("clears for a main parameter inside the table", main, grade);
+            }
             [[fallthrough]];
         case velkaro::ResultAction::leave_unchanged:
+            if (outcome.action == velkaro::ResultAction::leave_unchanged &&
+                (!range || fetches != 1 ||
+                 (outcome.grade && velkaro::cell(*range, *outcome.grade).has_value()))) {
+                fail("leaves the result for a grade that has a cell", main, grade);
+            }
             if (!outcome.text.empty()) {
                 fail("a text with an outcome that shows none", main, grade);
             }
@@ -155,6 +255,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (fetches > 1) {
         fail("fetched the grade more than once", main, grade);
+    }
+    for (const bool result_box_was_empty : {false, true}) {
+        if (!one_line(velkaro::explain(outcome, result_box_was_empty))) {
+            fail("the explanation is not one well-formed line", main, grade);
+        }
     }
 
     for (const std::string* text : {&main, &grade}) {

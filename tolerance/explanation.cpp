@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "tolerance/explanation.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "tolerance/tolerance_table.h"
+
+namespace velkaro {
+namespace {
+
+// Shortest text that reads back as the same value: L shows as the float it
+// was narrowed to, so "10.0000001" shows as 10 and "1000.0001" as 1000.0001.
+template <typename Number>
+std::string number_text(Number value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-∞" : "∞";
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
+}
+
+std::string interval_text(const Bounds& bounds) {
+    return number_text(bounds.lower) + " < L ≤ " + number_text(bounds.upper);
+}
+
+std::string no_grade_text(const QueryOutcome& outcome) {
+    if (!outcome.grade) {
+        return "公差等级不是数字";
+    }
+    return "公差等级 " + number_text(*outcome.grade) + " 不是 1–" + std::to_string(kGradeCount) +
+           " 的等级";
+}
+
+}  // namespace
+
+std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
+    const std::string main_parameter = "L = " + number_text(outcome.main_parameter) + " mm";
+    switch (outcome.action) {
+        case ResultAction::show:
+            return main_parameter + "（" + interval_text(outcome.bounds) + "），" +
+                   number_text(outcome.grade.value_or(0.0)) + " 级：" + std::string(outcome.text) +
+                   " mm = " + micrometre_text(outcome.text) + " µm";
+        case ResultAction::clear:
+            return (outcome.main_parameter_found
+                        ? main_parameter + " "
+                        : "主参数开头没有数，读作 " + main_parameter + "，") +
+                   "不在 " + interval_text(outcome.bounds) + " mm 之内";
+        case ResultAction::leave_unchanged:
+            return no_grade_text(outcome) +
+                   (result_box_was_empty ? "，查不到公差值" : "；显示的仍是之前查询的结果");
+    }
+    return {};
+}
+
+std::string micrometre_text(std::string_view millimetre_text) {
+    const std::size_t point = millimetre_text.find('.');
+    std::string digits(millimetre_text.substr(0, point));
+    std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : millimetre_text.substr(point + 1);
+    for (int moved = 0; moved < 3; ++moved) {
+        digits.push_back(fraction.empty() ? '0' : fraction.front());
+        fraction.remove_prefix(fraction.empty() ? 0 : 1);
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() - 1 : first);
+    if (!fraction.empty()) {
+        digits += '.';
+        digits += fraction;
+    }
+    return digits;
+}
+
+}  // namespace velkaro

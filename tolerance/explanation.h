@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The line shown with a result that says what it rests on, so that a
+// misread text or a stale value never goes unnoticed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tolerance/query.h"
+
+namespace velkaro {
+
+// One short line in the program's language (UTF-8): L as read and narrowed,
+// its range, the grade and the value in mm and µm; or why there is no value.
+// `result_box_was_empty` tells, for an outcome that leaves the result box as
+// it was, whether the box shows an earlier query's value or nothing.
+[[nodiscard]] std::string explain(const QueryOutcome& outcome, bool result_box_was_empty);
+
+// A table text in mm ("0.012") as µm ("12"), exactly: the decimal point
+// moves, no arithmetic rounds.
+[[nodiscard]] std::string micrometre_text(std::string_view millimetre_text);
+
+}  // namespace velkaro
