@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/examples_window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
+using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
@@ -76,11 +79,50 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(window->isVisible());
 
         window->move(10, 10);
-        QTest::mouseDClick(picture, Qt::LeftButton);
+        double_click(picture);
         QTRY_VERIFY(window.isNull());
 
         ExamplesWindow* again = open();
         QVERIFY(isCentred(*again));
+    }
+
+    // Two clicks at one spot, with the time between the presses a person
+    // takes. On the button the first opens the window centred over it, so
+    // the second lands on the picture: that pair must not close it.
+    void pairOfClicksAtOneSpot_data() {
+        QTest::addColumn<bool>("onPicture");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("leftOpen");
+        for (const int gap : {50, 150, 300}) {
+            QTest::addRow("on the button, %d ms apart", gap) << false << gap << true;
+        }
+        QTest::newRow("on the picture, 150 ms apart") << true << 150 << false;
+    }
+    void pairOfClicksAtOneSpot() {
+        QFETCH(bool, onPicture);
+        QFETCH(int, gap);
+        QFETCH(bool, leftOpen);
+        auto* button = named<QPushButton>(*main_, "Command应用举例");
+        QPoint spot = button->mapToGlobal(button->rect().center());
+        QWindow* first = main_->windowHandle();
+        if (onPicture) {
+            QPointer<ExamplesWindow> window = open();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            spot = window->mapToGlobal(window->rect().center());
+            first = window->windowHandle();
+        }
+        PersonsClicks clicks;
+        clicks.at(first, spot);
+        QCOMPARE(examplesWindows().size(), 1);
+        QPointer<ExamplesWindow> window = examplesWindows().front();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->geometry().contains(spot));
+        clicks.at(window->windowHandle(), spot, gap);
+        if (leftOpen) {
+            QVERIFY(window != nullptr && window->isVisible());
+        } else {
+            QTRY_VERIFY(window.isNull());
+        }
     }
 
     void titleBarCloseUnloadsIt() {
@@ -147,6 +189,45 @@ class ExamplesWindowTest : public QObject {
     }
 
   private:
+    // Clicks as the window system reports them, on a clock of real
+    // milliseconds, so that Qt pairs presses into double-clicks as it would
+    // for a person.
+    class PersonsClicks {
+      public:
+        PersonsClicks() : start_(QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval) {
+            clock_.start();
+        }
+        ~PersonsClicks() { QTest::lastMouseTimestamp = now() + QTest::mouseDoubleClickInterval; }
+        PersonsClicks(const PersonsClicks&) = delete;
+        PersonsClicks& operator=(const PersonsClicks&) = delete;
+
+        // A click at the `global` point on `window`, its press `gap` ms
+        // after the previous press.
+        // after the previous press. The release is lost when the press has
+        // closed the window.
+        void at(QWindow* window, QPoint global, int gap = 0) {
+            QTest::qWait(std::max(0, last_press_ + gap - now()));
+            last_press_ = now();
+            const QPointer<QWindow> target = window;
+            const QPointF local = window->mapFromGlobal(QPointF(global));
+            qt_handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, {}, last_press_);
+            QTest::qWait(20);
+            if (target != nullptr) {
+                qt_handleMouseEvent(target, local, QPointF(global), {}, Qt::LeftButton,
+                                    QEvent::MouseButtonRelease, {}, now());
+            }
+            QCoreApplication::processEvents();
+        }
+
+      private:
+        int now() const { return start_ + static_cast<int>(clock_.elapsed()); }
+
+        int start_;
+        int last_press_ = 0;
+        QElapsedTimer clock_;
+    };
+
     ExamplesWindow* open() {
         QTest::mouseClick(named<QPushButton>(*main_, "Command应用举例"), Qt::LeftButton);
         const auto windows = examplesWindows();

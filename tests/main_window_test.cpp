@@ -6,12 +6,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <memory>
 
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
+using velkaro::testing_support::commit_over;
 using velkaro::testing_support::focused_control;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
@@ -105,6 +107,61 @@ class MainWindowTest : public QObject {
         QCOMPARE(cdj()->currentText(), QStringLiteral("8"));
         clickQuery();
         QCOMPARE(tgcz()->text(), QStringLiteral("0.02"));
+    }
+
+    // The arrow keys, sent to the edit field where the focus is, and the
+    // wheel step on from the entry the typed text names. The text comes as
+    // an input method commits it, as full-width digits can only come.
+    void stepsFromTheTypedGrade_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("9, Down") << "9"
+                                 << "Down"
+                                 << "10";
+        QTest::newRow("blanks around 9, Down") << " 9 "
+                                               << "Down"
+                                               << "10";
+        QTest::newRow("leading zero, Up") << "09"
+                                          << "Up"
+                                          << "8";
+        QTest::newRow("full-width 9, as the query reads it, Down") << "９"
+                                                                   << "Down"
+                                                                   << "10";
+        QTest::newRow("12, Down stays on the last entry") << "12"
+                                                          << "Down"
+                                                          << "12";
+        QTest::newRow("1, Page Up stays on the first entry") << "1"
+                                                             << "PageUp"
+                                                             << "1";
+        QTest::newRow("no entry named: steps from the last pick, 7") << "13"
+                                                                     << "Down"
+                                                                     << "8";
+        QTest::newRow("9, wheel towards the user") << "9"
+                                                   << "wheel down"
+                                                   << "10";
+        QTest::newRow("09, wheel away from the user") << "09"
+                                                      << "wheel up"
+                                                      << "8";
+    }
+    void stepsFromTheTypedGrade() {
+        QFETCH(QString, typed);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        commit_over(cdj()->lineEdit(), typed);
+        if (input.startsWith(QStringLiteral("wheel"))) {
+            const int delta = input.endsWith(QStringLiteral("up")) ? 120 : -120;
+            const QPointF at = cdj()->rect().center();
+            QWheelEvent wheel(at, cdj()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(cdj(), &wheel);
+        } else {
+            const Qt::Key key = input == QStringLiteral("Down") ? Qt::Key_Down
+                                : input == QStringLiteral("Up") ? Qt::Key_Up
+                                                                : Qt::Key_PageUp;
+            QTest::keyClick(cdj()->lineEdit(), key);
+        }
+        QCOMPARE(cdj()->currentText(), shown);
     }
 
     void enterRunsNoQueryAndAddsNothing() {

@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -14,22 +13,8 @@
 
 #include "ui_driver.h"
 
+using velkaro::testing_support::commit_over;
 using velkaro::testing_support::named;
-
-namespace {
-
-// Replaces the box's text as an input method does: the text arrives whole,
-// committed, not key by key (full-width digits have no keys of their own).
-void commit_over(QLineEdit* edit, const QString& text) {
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-}  // namespace
 
 class ResultExplanationTest : public QObject {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "ui/picture_box.h"
 #include "ui_driver.h"
 
+using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
@@ -88,8 +89,7 @@ class SoakTest : public QObject {
             QTest::mouseClick(open, Qt::LeftButton);
             const auto windows = live_windows<ExamplesWindow>();
             QCOMPARE(windows.size(), 1);
-            QTest::mouseDClick(named<velkaro::ui::PictureBox>(*windows.front(), "Picture1"),
-                               Qt::LeftButton);
+            double_click(named<velkaro::ui::PictureBox>(*windows.front(), "Picture1"));
             QVERIFY(live_windows<ExamplesWindow>().isEmpty());
             if (cycle == 50) {
                 baseline = resident_bytes();

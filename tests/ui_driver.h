@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // What a user does to the windows, for the Qt tests: find a control by its
-// name, replace a box's text by typing, click, find the open windows.
+// name, replace a box's text by typing or through an input method, click and
+// double-click, find the open windows.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace velkaro::testing_support {
 
@@ -35,8 +38,27 @@ inline void type_over(QLineEdit* edit, const QString& text) {
     }
 }
 
+// Replaces the box's text as an input method does: the text arrives whole,
+// committed, not key by key (full-width digits have no keys of their own).
+inline void commit_over(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
 inline void type_over(QComboBox* combo, const QString& text) {
     type_over(combo->lineEdit(), text);
+}
+
+// A double-click on the middle of `widget` as the window system reports one:
+// two presses that Qt itself pairs, so the widget sees the first press too.
+inline void double_click(QWidget* widget) {
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       widget->mapTo(window, widget->rect().center()));
 }
 
 // The named control of `window` that holds the keyboard focus (a combo

@@ -10,18 +10,8 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-screen_w=1024 screen_h=768
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-    >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
-export DISPLAY=":$display_number"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helpers.sh"
+start_xvfb 1024 768
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -29,33 +19,6 @@ trap 'kill "${app:-}" "$xvfb" 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 "$program" &
 app=$!
-
-# Prints the ids of the mapped top-level windows titled "Velkaro".
-velkaro_windows() {
-    xwininfo -root -children | awk '/"Velkaro": \(/ {print $1}' | while read -r id; do
-        xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
-    done
-    return 0
-}
-
-# Waits until exactly $1 windows are mapped; prints their ids.
-wait_for_windows() {
-    local want=$1 ids
-    for _ in $(seq 100); do
-        ids=$(velkaro_windows)
-        if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
-            printf '%s\n' "$ids"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
-}
-
-geometry() { # id -> "x y w h"
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 
 # Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints, centred.
 check_window() {
@@ -98,13 +61,6 @@ check_window "$main" 174 111 "main window"
 import -window "$main" "$shots/main_window.png"
 expect_colour "$main" 150 64 255 192 192 "the result box"
 expect_colour "$main" 132 38 192 255 192 "the grade box"
-
-# Clicks at window-relative x,y of window $1; $4 is the number of clicks.
-click() {
-    local x y _
-    read -r x y _ < <(geometry "$1")
-    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 80 1
-}
 
 click "$main" 40 92 # 应用举例
 mapfile -t windows < <(wait_for_windows 2)

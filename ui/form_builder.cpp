@@ -4,17 +4,16 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "ui/list_combo_box.h"
 #include "ui/picture_box.h"
 
 namespace velkaro::ui {
@@ -30,7 +29,7 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
             return edit;
         }
         case ControlKind::combo_box: {
-            auto* combo = new QComboBox(&window);
+            auto* combo = new ListComboBox(&window);
             combo->setEditable(true);
             // The list is fixed: Enter must not add what was typed, and no
             // completion may change it.
@@ -146,17 +145,6 @@ void build_window(QWidget& window, const WindowLayout& layout) {
     if (!focus_chain.empty()) {
         focus_chain.front().second->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void center_on_screen(QWidget& window) {
-    const QScreen* screen = window.screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 }  // namespace velkaro::ui

@@ -45,9 +45,6 @@ struct WindowLayout {
 // buttons only, and creates its controls.
 void build_window(QWidget& window, const WindowLayout& layout);
 
-// Places `window` in the middle of its screen's available area.
-void center_on_screen(QWidget& window);
-
 // The control named `name`, which the window's layout table creates.
 template <typename Widget>
 Widget& control(QWidget& window, const char* name) {

@@ -13,6 +13,7 @@
 #include "tolerance/query.h"
 #include "ui/examples_window.h"
 #include "ui/form_builder.h"
+#include "ui/placement.h"
 
 namespace velkaro::ui {
 namespace {

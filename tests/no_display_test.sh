@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Starts the built program where no display can be opened: it must say so in
+# one line on standard error and exit with status 1, never abort. --help and
+# --version need no display; arguments the toolkit does not take are errors.
+#   no_display_test.sh PROGRAM VERSION
+set -uo pipefail
+program=$1
+version=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# matches PATTERN FILE: an empty pattern wants an empty file.
+matches() {
+    if [ -z "$1" ]; then [ ! -s "$2" ]; else grep -Eq -- "$1" "$2"; fi
+}
+
+# run STATUS STDOUT_PATTERN STDERR_PATTERN -- ENV... -- ARGS...: runs the
+# program with ARGS, without any display in its environment, plus ENV.
+run() {
+    local want_status=$1 want_out=$2 want_err=$3 environment=() arguments=()
+    shift 4
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    shift
+    arguments=("$@")
+    local what="${environment[*]} velkaro ${arguments[*]}"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
+        XDG_RUNTIME_DIR="$scratch" "${environment[@]}" \
+        timeout 10 "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
+    local status=$?
+    [ "$status" -eq "$want_status" ] || fail "$what: exit status $status, not $want_status"
+    matches "$want_out" "$scratch/out" || fail "$what: standard output: $(cat "$scratch/out")"
+    matches "$want_err" "$scratch/err" || fail "$what: standard error: $(cat "$scratch/err")"
+    if [ "$want_status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -ne 1 ]; then
+        fail "$what: more than one line on standard error: $(cat "$scratch/err")"
+    fi
+    echo "ok: $what -> $status"
+}
+
+# A display number with no X server behind it.
+free_display=798
+while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
+    free_display=$((free_display + 1))
+done
+
+nothing=''
+run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset$' -- --
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display\$" \
+    -- DISPLAY=":$free_display" --
+run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY=:x.y is not a display name$' \
+    -- DISPLAY=:x.y --
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display\$" \
+    -- -- -display ":$free_display"
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-none\$" \
+    -- DISPLAY=":$free_display" WAYLAND_DISPLAY=wayland-none --
+
+run 0 "^Velkaro $version\$" '' -- -- --version
+run 0 "^Velkaro $version\$" '' -- -- -v
+run 0 '^Usage: .*velkaro \[options\]$' '' -- -- --help
+run 0 '--version +Displays version information' '' -- -- -h
+run 0 '-platform NAME' '' -- DISPLAY=":$free_display" -- --help
+
+# The user's choice of platform, in the environment or as an option, needs no
+# display. Past it the toolkit's own options are taken, anything else is not.
+run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" \
+    -- QT_QPA_PLATFORM=offscreen -- -qwindowtitle T --bogus
+run 1 "$nothing" "^velkaro: Unexpected argument 'file\.txt'\. Try 'velkaro --help'\.\$" \
+    -- -- -platform offscreen -reverse file.txt
+
+[ "$failures" -eq 0 ] || exit 1

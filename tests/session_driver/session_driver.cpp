@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// A Qt generic plugin that drives the built program from inside, where the
+// session offers no way in from outside (a headless Wayland compositor has
+// no input devices). Loaded with QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:ACTION,
+// it waits until the main window is exposed, prints one line
+//   exposed Form1 WIDTHxHEIGHT platform PLATFORM
+// on standard output, and then ends the program as a user would:
+//   close  closes the main window, as its title-bar close button does;
+//   exit   clicks the Exit button;
+//   stdin  waits for a line "close" or "exit" on standard input and acts on
+//          it, so that a test can look at the window first.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGenericPlugin>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <unistd.h>
+#include <cstdio>
+
+namespace {
+
+class SessionDriver : public QObject {
+  public:
+    SessionDriver(QString action, QObject* parent) : QObject(parent), action_(std::move(action)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (done_ || event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) {
+            return false;
+        }
+        QWidget* form = form1();
+        if (form == nullptr || form->windowHandle() != window) {
+            return false;
+        }
+        done_ = true;
+        const QSize size = window->size();
+        std::printf("exposed Form1 %dx%d platform %s\n", size.width(), size.height(),
+                    qPrintable(QGuiApplication::platformName()));
+        std::fflush(stdout);
+        // Once the expose has been handled, as a user's click would come.
+        QTimer::singleShot(0, form, [this, form] { act(*form); });
+        return false;
+    }
+
+  private:
+    static QWidget* form1() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("Form1")) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    void act(QWidget& form) {
+        if (action_ == QStringLiteral("stdin")) {
+            auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+            connect(input, &QSocketNotifier::activated, this, [this, input, &form] {
+                input->setEnabled(false);
+                QTextStream in(stdin);
+                action_ = in.readLine().trimmed();
+                act(form);
+            });
+            return;
+        }
+        if (action_ == QStringLiteral("exit")) {
+            auto* button = form.findChild<QAbstractButton*>(QStringLiteral("Command退出"));
+            if (button != nullptr) {
+                button->click();
+                return;
+            }
+        }
+        form.close();
+    }
+
+    QString action_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+class SessionDriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "session_driver.json")
+
+  public:
+    QObject* create(const QString& key, const QString& specification) override {
+        if (key != QStringLiteral("velkaro_session_driver")) {
+            return nullptr;
+        }
+        return new SessionDriver(specification, this);
+    }
+};
+
+#include "session_driver.moc"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the built program in Wayland sessions of a headless weston, each with
+# its own runtime folder and socket:
+#  - Wayland alone: the program runs as a native client, its main window maps
+#    with a 174 x 111 client area, and every one of RUNS starts ends within
+#    2 s of its window being closed or of Exit (a session driver plugin loaded
+#    into the program does that, as the compositor has no input devices);
+#  - Wayland with XWayland: the program runs through X, with its window hints
+#    (fixed size, no maximize, centred position), and Exit ends it.
+# weston's own placement of windows is its business; the hints are checked.
+#   wayland_session_test.sh PROGRAM DRIVER_PLUGIN_PATH RUNS
+set -euo pipefail
+program=$1
+plugin_path=$2
+runs=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+westons=()
+app=
+trap 'kill ${app:-} "${westons[@]}" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$runtime"' EXIT
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$runtime
+
+# start_weston SOCKET [ARGS...]: waits until its socket takes clients.
+start_weston() {
+    local socket=$1
+    shift
+    weston --backend=headless-backend.so --socket="$socket" --use-pixman --idle-time=0 "$@" \
+        >"$runtime/$socket.log" 2>&1 &
+    westons+=($!)
+    for _ in $(seq 100); do
+        [ -S "$runtime/$socket" ] && return
+        sleep 0.1
+    done
+    fail "weston did not start: $(cat "$runtime/$socket.log")"
+}
+
+# wait_for COMMAND...: up to 20 s, as start-up on a loaded machine may take,
+# while the program runs.
+wait_for() {
+    for _ in $(seq 400); do
+        "$@" && return
+        [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null && return 1
+        sleep 0.05
+    done
+    return 1
+}
+
+# ---- Wayland alone ----------------------------------------------------------
+start_weston velkaro-wayland
+export WAYLAND_DISPLAY=velkaro-wayland QT_PLUGIN_PATH=$plugin_path
+ended=0
+for run in $(seq "$runs"); do
+    action=close
+    ((run % 2)) && action=exit
+    QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:$action "$program" >"$runtime/out" 2>&1 &
+    app=$!
+    wait_for grep -q '^exposed' "$runtime/out" ||
+        fail "run $run: the window was not exposed: $(cat "$runtime/out")"
+    [ "$run" -eq 1 ] && echo "ok: $(grep '^exposed' "$runtime/out")"
+    grep -q '^exposed Form1 174x111 platform wayland$' "$runtime/out" ||
+        fail "run $run: $(cat "$runtime/out")"
+    # The window is closed right after the expose; from then on, 2 s at most.
+    for _ in $(seq 40); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$app" 2>/dev/null; then
+        kill -9 "$app"
+        wait "$app" 2>/dev/null || true
+        fail "run $run ($action): still running 2 s after its window closed; $ended runs ended before"
+    fi
+    wait "$app" || fail "run $run ($action): exit status $?: $(cat "$runtime/out")"
+    app=
+    ended=$((ended + 1))
+done
+echo "ok: $ended of $runs runs on native Wayland ended (close and Exit in turn)"
+unset QT_PLUGIN_PATH
+
+# ---- Wayland with XWayland -----------------------------------------------------
+start_weston velkaro-xwayland --xwayland
+export WAYLAND_DISPLAY=velkaro-xwayland
+wait_for grep -q 'xserver listening on display' "$runtime/velkaro-xwayland.log" ||
+    fail "no XWayland: $(cat "$runtime/velkaro-xwayland.log")"
+DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+    "$runtime/velkaro-xwayland.log" | head -n 1)
+export DISPLAY
+mkfifo "$runtime/in"
+QT_PLUGIN_PATH=$plugin_path QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:stdin \
+    "$program" <"$runtime/in" >"$runtime/out" 2>&1 &
+app=$!
+exec {to_driver}>"$runtime/in"
+
+main_window() {
+    main=$(xwininfo -root -tree 2>/dev/null | awk '/"Velkaro": \("velkaro"/ {print $1}')
+    [ -n "$main" ]
+}
+wait_for main_window || fail "no X window for the program: $(cat "$runtime/out")"
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+for want in "minimum size: 174 by 111" "maximum size: 174 by 111" \
+    "user specified location: $(((root_w - 174) / 2)), $(((root_h - 111) / 2))"; do
+    grep -q "$want" <<<"$hints" || fail "through XWayland, WM_NORMAL_HINTS lack '$want': $hints"
+done
+motif=$(xprop -id "$main" _MOTIF_WM_HINTS | sed 's/.*= //')
+IFS=', ' read -r flags functions decorations _ <<<"$motif"
+((flags & 3)) && ! ((functions & 0x11)) && ! ((decorations & 0x41)) ||
+    fail "through XWayland, the window can be maximized: _MOTIF_WM_HINTS $motif"
+echo "ok: through XWayland on $DISPLAY: fixed 174 x 111, no maximize, centred in ${root_w}x$root_h"
+
+wait_for grep -q '^exposed' "$runtime/out" || fail "through XWayland: $(cat "$runtime/out")"
+grep -q '^exposed Form1 174x111 platform xcb$' "$runtime/out" || fail "$(cat "$runtime/out")"
+# Headless, XWayland has no pointer to click with: the driver clicks Exit.
+echo exit >&"$to_driver"
+for _ in $(seq 40); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$app" 2>/dev/null && fail "through XWayland, the program still runs 2 s after Exit"
+wait "$app" || fail "through XWayland, exit status $?: $(cat "$runtime/out")"
+app=
+echo "ok: through XWayland, Exit ends the program"

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Where the windows go when they are shown.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace velkaro::ui {
+
+// The top-left corner for a window frame of `frame_size` centred in
+// `available`, a screen's area without panels. Where the frame is larger
+// than that area, the corner stays on it, so that the title bar and the
+// window's top-left part can be seen and grabbed.
+[[nodiscard]] QPoint centred_position(const QRect& available, const QSize& frame_size);
+
+// Places `window` so on the available area of its screen.
+void center_on_screen(QWidget& window);
+
+}  // namespace velkaro::ui

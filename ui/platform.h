@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Which window system the program talks to, decided before the
+// QApplication exists, and how the program ends on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velkaro::ui {
+
+enum class Reach { reachable, unreachable, malformed };
+
+// What the session offers. The probes connect to the server and are asked
+// only when the choice depends on them.
+struct Session {
+    bool platform_chosen = false;  // QT_QPA_PLATFORM or -platform given by the user
+    std::string display;           // X display name, empty when unset
+    std::string wayland_display;   // Wayland socket name, empty when unset
+    std::function<Reach()> reach_x;
+    std::function<Reach()> reach_wayland;
+};
+
+struct PlatformChoice {
+    std::string platform;  // the Qt platform plugin to load; empty: Qt's own choice
+    std::string problem;   // set when no display can be opened: what is missing
+};
+
+// The user's choice always wins. Otherwise X, where a server answers: there
+// the windows keep their hints and placement (under XWayland too). Native
+// Wayland only where no X server does.
+[[nodiscard]] PlatformChoice choose_platform(const Session& session);
+
+// Reads the session from the environment and sets QT_QPA_PLATFORM to the
+// choice. `display_argument` is the -display given on the command line, if
+// any. When no display can be opened, prints one line saying why on standard
+// error.
+class PlatformSetup {
+  public:
+    PlatformSetup(bool platform_argument, const std::string& display_argument);
+
+    [[nodiscard]] bool display_found() const { return display_found_; }
+
+    // Closes the X connection the choice was made with; call once the
+    // QApplication exists. Until then it stays open: an X server whose last
+    // client leaves resets itself, and would refuse Qt's connection meanwhile.
+    void release() { probe_connection_.reset(); }
+
+  private:
+    bool display_found_ = true;
+    std::shared_ptr<void> probe_connection_;
+};
+
+// The exit status to return from main() once QApplication::exec() has
+// returned. On native Wayland the process ends here instead.
+int finish_session(int status);
+
+}  // namespace velkaro::ui
