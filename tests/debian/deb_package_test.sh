@@ -46,6 +46,8 @@ program=$root/usr/bin/velkaro
 [ "$(head -n 1 "$root/usr/share/doc/velkaro/copyright")" = \
     'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
     fail "the copyright file is not in the machine-readable format"
+manual=$(zcat "$root/usr/share/man/man1/velkaro.1.gz")
+[[ $manual == *'.TH VELKARO 1 '*"\"Velkaro $version\""* ]] || fail "the manual page is not of version $version"
 changelog=$(zcat "$root/usr/share/doc/velkaro/changelog.gz")
 [[ $changelog == "velkaro ($version) "* ]] || fail "the changelog's last entry is not $version"
 
