@@ -59,7 +59,7 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(picture != nullptr);
         QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
         QCOMPARE(picture->geometry(), QRect(0, 0, 513, 545));
-        QCOMPARE(picture->pixmap().size(), QSize(503, 536));
+        QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(503, 536));
         QCOMPARE(picture->contentsRect().topLeft(), QPoint(2, 2));
     }
 
@@ -155,13 +155,39 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(!main_->isVisible());
     }
 
+    // On HiDPI screens also at the sizes that draw the others at 2x.
     void bothWindowsCarryTheProgramIcon() {
+        QList<QSize> sizes = {{16, 16}, {32, 32}, {48, 48}};
+        if (qApp->devicePixelRatio() > 1.0) {
+            sizes += {{64, 64}, {128, 128}};
+        }
         ExamplesWindow* window = open();
         for (const QWidget* w :
              {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(window)}) {
             const QIcon icon = w->windowIcon();
-            QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+            QCOMPARE(icon.availableSizes(), sizes);
         }
+    }
+
+    // Run at 100 %, 150 % and 200 % (QT_SCALE_FACTOR): the picture box
+    // holds the picture for the screen's pixel ratio and shows it unscaled.
+    // At 100 % and 200 % that is the picture drawn at that size, pixel for
+    // pixel; in between, the 2x picture scaled down.
+    void pictureIsDrawnUnscaledForThePixelRatio() {
+        ExamplesWindow* window = open();
+        const qreal ratio = window->devicePixelRatio();
+        auto* picture = named<PictureBox>(*window, "Picture1");
+        QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
+        QCOMPARE(picture->pixmap().size(), (QSizeF(503, 536) * ratio).toSize());
+        if (ratio != 1.0 && ratio != 2.0) {
+            return;
+        }
+        const QImage drawn(ratio == 1.0 ? QStringLiteral(":/velkaro/examples.bmp")
+                                        : QStringLiteral(":/velkaro/examples@2x.png"));
+        const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint inner = picture->contentsRect().topLeft() * ratio;
+        QCOMPARE(shown.copy(QRect(inner, drawn.size())),
+                 drawn.convertToFormat(QImage::Format_RGB32));
     }
 
     // The picture is embedded as the bitmap file itself: 24-bit, uncompressed,

@@ -20,13 +20,15 @@ for file in bin/velkaro \
     "share/icons/hicolor/16x16/apps/$id.png" \
     "share/icons/hicolor/32x32/apps/$id.png" \
     "share/icons/hicolor/48x48/apps/$id.png" \
+    "share/icons/hicolor/256x256/apps/$id.png" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
     share/man/man1/velkaro.1 \
-    share/doc/velkaro/copyright; do
+    share/doc/velkaro/copyright \
+    share/doc/velkaro/OFL.txt; do
     [ -f "$root/usr/$file" ] || fail "not installed: /usr/$file"
 done
 [ -x "$root/usr/bin/velkaro" ] || fail "/usr/bin/velkaro is not executable"
-for size in 16 32 48; do
+for size in 16 32 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "$size x $size" ||
         fail "the ${size}x$size icon has another size"
 done

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Draws the program's raster assets into the given folder:
 //   examples.bmp                 the application-examples table, 503 x 536, 24-bit
-//   icons/velkaro-{16,32,48}.png the program icon
-//   velkaro.ico                  the icon for Windows: 32x32 16 colours,
-//                                32x32 2 colours, 16x16 16 colours
+//   examples@2x.png              the same table drawn at twice the size, for HiDPI screens
+//   icons/velkaro-{16,...,256}.png the program icon
+//   velkaro.ico                  the icon for Windows: 32x32 16 colours, 32x32 2 colours,
+//                                16x16 16 colours, and 48x48 and 256x256 in 32 bits
 // Run: make_assets ASSETS_DIR (with QT_QPA_PLATFORM=offscreen where there is no display).
 // The build does not run this; its output is committed.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -63,7 +65,9 @@ QFont cjk_font(int pixel_size, bool bold) {
     return font;
 }
 
-void draw_examples(const QString& path) {
+// Draws the table at `scale` times its size from the same shapes and text,
+// so that the 2x picture has 2-pixel rules and text drawn at 2x.
+QImage draw_examples(int scale) {
     constexpr int kImageWidth = 503;
     constexpr int kImageHeight = 536;
     // The window shows the picture inside a 2-pixel sunken border and cuts
@@ -76,9 +80,10 @@ void draw_examples(const QString& path) {
     constexpr int kPadding = 8;
     constexpr int kTextSize = 14;
 
-    QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+    QImage image(scale * kImageWidth, scale * kImageHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QFont body = cjk_font(kTextSize, false);
@@ -132,9 +137,11 @@ void draw_examples(const QString& path) {
     painter.fillRect(kGradeColumn, 0, 1, kHeight, Qt::black);
     painter.fillRect(kWidth - 1, 0, 1, kHeight, Qt::black);
     painter.end();
+    return image;
+}
 
-    // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
-    if (!image.save(path, "BMP")) {
+void save(const QImage& image, const QString& path, const char* format) {
+    if (!image.save(path, format)) {
         fail(QStringLiteral("cannot write %1").arg(path));
     }
 }
@@ -151,7 +158,7 @@ QImage draw_icon(int size, bool two_colours) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const int unit = size / 16;  // 1, 2 or 3 pixels
+    const int unit = size / 16;  // 1 to 16 pixels
     const QRect frame(unit, 2 * unit, size - 2 * unit, size - 4 * unit);
     const int title = 4 * unit;  // title bar height
     painter.fillRect(frame, QColor::fromRgb(kBlack));
@@ -243,16 +250,63 @@ QByteArray icon_dib(const QImage& image, const std::array<QRgb, N>& palette) {
     return dib;
 }
 
+// A 32-bit icon image as a DIB: header, BGRA rows bottom-up, then the AND
+// mask, which the alpha channel makes redundant but readers still expect.
+QByteArray icon_dib32(const QImage& icon) {
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    const int size = image.width();
+    const int mask_row = ((size + 31) / 32) * 4;
+    QByteArray dib;
+    put32(dib, 40);
+    put32(dib, static_cast<quint32>(size));
+    put32(dib, static_cast<quint32>(2 * size));
+    put16(dib, 1);
+    put16(dib, 32);
+    put32(dib, 0);
+    put32(dib, static_cast<quint32>((4 * size + mask_row) * size));
+    for (int i = 0; i < 4; ++i) {
+        put32(dib, 0);
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            put32(dib, image.pixel(x, y));  // stored as B, G, R, A
+        }
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(mask_row, '\0');
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0) {
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        dib += row;
+    }
+    return dib;
+}
+
+// The 256-pixel image is stored as PNG, as Windows expects at that size.
+QByteArray icon_png(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        fail(QStringLiteral("cannot encode the %1 px icon").arg(image.width()));
+    }
+    return png;
+}
+
 void write_ico(const QString& path) {
     struct Entry {
         int size;
-        int colours;
-        QByteArray dib;
+        int bits;  // per pixel: 4 (16 colours), 1 (2 colours) or 32
+        QByteArray data;
     };
-    const std::array<Entry, 3> entries = {{
-        {32, 16, icon_dib(draw_icon(32, false), kPalette16)},
-        {32, 2, icon_dib(draw_icon(32, true), kPalette2)},
-        {16, 16, icon_dib(draw_icon(16, false), kPalette16)},
+    const std::array<Entry, 5> entries = {{
+        {32, 4, icon_dib(draw_icon(32, false), kPalette16)},
+        {32, 1, icon_dib(draw_icon(32, true), kPalette2)},
+        {16, 4, icon_dib(draw_icon(16, false), kPalette16)},
+        {48, 32, icon_dib32(draw_icon(48, false))},
+        {256, 32, icon_png(draw_icon(256, false))},
     }};
     QByteArray ico;
     put16(ico, 0);
@@ -260,18 +314,19 @@ void write_ico(const QString& path) {
     put16(ico, static_cast<quint16>(entries.size()));
     quint32 offset = 6 + 16 * static_cast<quint32>(entries.size());
     for (const Entry& entry : entries) {
-        ico.append(static_cast<char>(entry.size));
-        ico.append(static_cast<char>(entry.size));
-        ico.append(static_cast<char>(entry.colours == 16 ? 16 : 2));
+        // 0 stands for 256 pixels, and for more than 255 colours.
+        ico.append(static_cast<char>(entry.size & 0xFF));
+        ico.append(static_cast<char>(entry.size & 0xFF));
+        ico.append(static_cast<char>(entry.bits < 8 ? 1 << entry.bits : 0));
         ico.append('\0');
         put16(ico, 1);
-        put16(ico, entry.colours == 16 ? 4 : 1);
-        put32(ico, static_cast<quint32>(entry.dib.size()));
+        put16(ico, static_cast<quint16>(entry.bits));
+        put32(ico, static_cast<quint32>(entry.data.size()));
         put32(ico, offset);
-        offset += static_cast<quint32>(entry.dib.size());
+        offset += static_cast<quint32>(entry.data.size());
     }
     for (const Entry& entry : entries) {
-        ico += entry.dib;
+        ico += entry.data;
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size()) {
@@ -290,12 +345,12 @@ int main(int argc, char* argv[]) {
     if (!assets.mkpath(QStringLiteral("icons"))) {
         fail(QStringLiteral("cannot create %1/icons").arg(assets.path()));
     }
-    draw_examples(assets.filePath(QStringLiteral("examples.bmp")));
-    for (const int size : {16, 32, 48}) {
-        const QString path = assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size));
-        if (!draw_icon(size, false).save(path, "PNG")) {
-            fail(QStringLiteral("cannot write %1").arg(path));
-        }
+    // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
+    save(draw_examples(1), assets.filePath(QStringLiteral("examples.bmp")), "BMP");
+    save(draw_examples(2), assets.filePath(QStringLiteral("examples@2x.png")), "PNG");
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        save(draw_icon(size, false),
+             assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size)), "PNG");
     }
     write_ico(assets.filePath(QStringLiteral("velkaro.ico")));
     return 0;

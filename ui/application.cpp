@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "ui/caption_font.h"
+#include "ui/qt_translation.h"
+
 namespace velkaro::ui {
 
 void set_up_application() {
@@ -15,13 +18,29 @@ void set_up_application() {
     // entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
+    install_qt_translation();
+    // The windows set the caption font themselves; the text boxes' context
+    // menus are windows of their own and take the font given for menus.
+    QApplication::setFont(caption_font(), "QMenu");
+
     // Read as PNG outright: left to guess the format, the reader would load
     // every image-format plugin (and their libraries) at start-up.
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
+    const auto add = [&icon](int size) {
         QImageReader reader(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
+    };
+    for (const int size : {16, 32, 48}) {
+        add(size);
+    }
+    // Title bars and task bars on HiDPI screens draw the sizes above twice
+    // as large. Only there: the window system is handed every size, and at
+    // 100 % these two would add a third of a megabyte at start-up.
+    if (qApp->devicePixelRatio() > 1.0) {
+        for (const int size : {64, 128}) {
+            add(size);
+        }
     }
     QApplication::setWindowIcon(icon);
 }

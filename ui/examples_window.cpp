@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/examples_window.h"
 
+#include <QEvent>
 #include <QPixmap>
 
 #include <array>
@@ -19,6 +20,24 @@ constexpr std::array kControls = {
 
 constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", {504, 536}, kControls};
 
+constexpr QSize kPictureSize{503, 536};
+
+// The picture for a screen's device pixel ratio, drawn unscaled: the bitmap
+// at 100 %, the picture drawn at twice the size at 200 %, and that one
+// scaled down in between (125 %, 150 %), so rules and text stay sharp.
+QPixmap examples_picture(qreal ratio) {
+    if (ratio <= 1.0) {
+        return QPixmap(QStringLiteral(":/velkaro/examples.bmp"));
+    }
+    QPixmap picture(QStringLiteral(":/velkaro/examples@2x.png"));
+    const QSize size(qRound(kPictureSize.width() * ratio), qRound(kPictureSize.height() * ratio));
+    if (picture.size() != size) {
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 }  // namespace
 
 ExamplesWindow::ExamplesWindow() {
@@ -26,8 +45,19 @@ ExamplesWindow::ExamplesWindow() {
     build_window(*this, kExamplesForm);
     auto& picture = control<PictureBox>(*this, "Picture1");
     // Loaded with the window, not at program start.
-    picture.setPixmap(QPixmap(QStringLiteral(":/velkaro/examples.bmp")));
+    picture.setPixmap(examples_picture(devicePixelRatio()));
     connect(&picture, &PictureBox::doubleClicked, this, &QWidget::close);
+}
+
+bool ExamplesWindow::event(QEvent* event) {
+    // Moved to a screen of another pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        auto& picture = control<PictureBox>(*this, "Picture1");
+        if (picture.pixmap().devicePixelRatio() != devicePixelRatio()) {
+            picture.setPixmap(examples_picture(devicePixelRatio()));
+        }
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace velkaro::ui

@@ -13,6 +13,9 @@ class ExamplesWindow : public QWidget {
   public:
     // Top-level and owner-less; deletes itself when closed.
     ExamplesWindow();
+
+  protected:
+    bool event(QEvent* event) override;
 };
 
 }  // namespace velkaro::ui

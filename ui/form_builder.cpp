@@ -2,17 +2,15 @@
 #include "ui/form_builder.h"
 
 #include <QComboBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
+#include "ui/caption_font.h"
 #include "ui/list_combo_box.h"
 #include "ui/picture_box.h"
 
@@ -59,47 +57,29 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
     return nullptr;
 }
 
-// The palette's Base role, rather than a style sheet: a style sheet makes
-// native styles (Windows, macOS) drop a line edit's sunken frame. Child
-// widgets, the combo box's edit field and list, inherit it.
+// The boxes' background colours are part of the design, so their text
+// colours are fixed with them rather than taken from the colour scheme: a
+// dark scheme's light text would be unreadable on them. Every state is
+// set, selected text and the drop-down list's highlighted row included.
+// The palette rather than a style sheet: a style sheet makes native styles
+// (Windows, macOS) drop a line edit's sunken frame. Child widgets, the
+// combo box's edit field and list, inherit it.
 void set_background(QWidget& widget, QRgb colour) {
+    const QColor background = QColor::fromRgb(colour);
+    const QColor text = Qt::black;
+    const QColor disabled_text = QColor::fromRgb(qRgb(48, 48, 48));
+    const QColor highlight = QColor::fromRgb(qRgb(0, 0, 128));
+    const QColor highlighted_text = Qt::white;
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, QColor::fromRgb(colour));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool enabled = group != QPalette::Disabled;
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::Text, enabled ? text : disabled_text);
+        palette.setColor(group, QPalette::PlaceholderText, disabled_text);
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, highlighted_text);
+    }
     widget.setPalette(palette);
-}
-
-// The width a caption may take within its control; none for controls whose
-// text is typed rather than a caption.
-std::optional<int> caption_room(const ControlLayout& control) {
-    constexpr int kButtonPadding = 8;  // frame and margins of a push button
-    switch (control.kind) {
-        case ControlKind::button:
-            return control.geometry.width() - kButtonPadding;
-        case ControlKind::label:
-            return control.geometry.width();
-        default:
-            return std::nullopt;
-    }
-}
-
-// The layout is fixed in pixels, so the captions are sized in pixels too:
-// the largest size up to 12 px at which every caption fits its control with
-// the fonts this platform has. Desktop fonts of 10 or 11 points would clip.
-int caption_pixel_size(QFont font, std::span<const ControlLayout> controls) {
-    constexpr int kLargest = 12;
-    constexpr int kSmallest = 9;
-    for (int size = kLargest; size > kSmallest; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        const bool fits = std::ranges::all_of(controls, [&metrics](const ControlLayout& control) {
-            const auto room = caption_room(control);
-            return !room || metrics.horizontalAdvance(QString::fromUtf8(control.text)) <= *room;
-        });
-        if (fits) {
-            return size;
-        }
-    }
-    return kSmallest;
 }
 
 }  // namespace
@@ -112,9 +92,7 @@ void build_window(QWidget& window, const WindowLayout& layout) {
                           Qt::WindowCloseButtonHint);
     window.setFixedSize(layout.client_size);
 
-    QFont font = window.font();
-    font.setPixelSize(caption_pixel_size(font, layout.controls));
-    window.setFont(font);
+    window.setFont(caption_font());
 
     std::vector<std::pair<int, QWidget*>> focus_chain;
     for (const ControlLayout& control_layout : layout.controls) {
