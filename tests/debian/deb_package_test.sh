@@ -62,15 +62,14 @@ debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
     fail "velkaro-dbgsym has no debug file for build id $build_id"
 
-# Two of hardening-check's items no program built on Debian 12 can pass:
-# control flow protection needs glibc's start files marked for it, and
-# bookworm's are not; and the fortify item counts checked calls, where the
-# program's only libc call that could be checked is memcpy inside
-# std::string, whose sizes are not known when it is compiled. So their
-# flags are checked where the build recorded them: in every compiler call
-# of the build log, and in the debug symbols' producer strings.
+# hardening-check's item for control flow protection no program built on
+# Debian 12 can pass: it needs glibc's start files marked for it, and
+# bookworm's are not. Stack clash protection it can only see in a function
+# with a large stack frame. So the flags are also checked where the build
+# recorded them: in the debug symbols' producer strings, and, since CMake
+# does not read CPPFLAGS, _FORTIFY_SOURCE in every compiler call.
 hardening-check "$program" || true
-hardening-check --nocfprotection --nofortify --quiet "$program" || fail "hardening-check"
+hardening-check --nocfprotection --quiet "$program" || fail "hardening-check"
 compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e ' -E ' || true)
 [ -n "$compiles" ] || fail "no compiler calls in the build log"
 unfortified=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$compiles" || true)
