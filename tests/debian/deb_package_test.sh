@@ -62,12 +62,18 @@ debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
     fail "velkaro-dbgsym has no debug file for build id $build_id"
 
-# hardening-check's item for control flow protection no program built on
-# Debian 12 can pass: it needs glibc's start files marked for it, and
-# bookworm's are not. Stack clash protection it can only see in a function
-# with a large stack frame. So the flags are also checked where the build
-# recorded them: in the debug symbols' producer strings, and, since CMake
-# does not read CPPFLAGS, _FORTIFY_SOURCE in every compiler call.
+# Two of hardening-check's items cannot say yes on Debian 12, so their
+# flags are checked where the build recorded them instead: in the debug
+# symbols' producer strings, and, since CMake does not read CPPFLAGS,
+# _FORTIFY_SOURCE in every compiler call.
+# - Control flow integrity: the linker marks a program for IBT and SHSTK
+#   only when every object in it is marked, and bookworm's glibc start files
+#   (Scrt1.o, crti.o, crtn.o) are not; their _start, _init and _fini, which
+#   the loader reaches by indirect jumps and calls, have no endbr64, so
+#   forcing the mark with -z ibt would be untrue.
+# - Stack clash protection: it recognizes only the probe loop GCC emits for
+#   a stack allocation of variable size (alloca), and the program has none;
+#   its fixed frames are all smaller than the 4 KiB probe interval.
 hardening-check "$program" || true
 hardening-check --nocfprotection --quiet "$program" || fail "hardening-check"
 compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e ' -E ' || true)
