@@ -22,6 +22,7 @@ for file in bin/velkaro \
     "share/icons/hicolor/48x48/apps/$id.png" \
     "share/icons/hicolor/256x256/apps/$id.png" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
+    share/man/man1/velkaro.1 \
     share/doc/velkaro/copyright \
     share/doc/velkaro/OFL.txt; do
     [ -f "$root/usr/$file" ] || fail "not installed: /usr/$file"
@@ -33,7 +34,7 @@ for size in 16 32 48 64 128 256; do
 done
 
 # Nothing but the program and its desktop files: no static libraries or test binaries.
-unexpected=$(cd "$root/usr" && find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/)' || true)
+unexpected=$(cd "$root/usr" && find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/|share/man/man1/velkaro\.1$)' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop=$root/usr/share/applications/$id.desktop

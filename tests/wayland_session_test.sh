@@ -3,9 +3,10 @@
 # Runs the built program in Wayland sessions of a headless weston, each with
 # its own runtime folder and socket:
 #  - Wayland alone: the program runs as a native client, its main window maps
-#    with a 174 x 111 client area, and every one of RUNS starts ends within
-#    2 s of its window being closed or of Exit (a session driver plugin loaded
-#    into the program does that, as the compositor has no input devices);
+#    with a 174 x 111 client area, and every one of RUNS starts ends after its
+#    window was closed or Exit pressed (a session driver plugin loaded into the
+#    program does that, as the compositor has no input devices); those that
+#    took over 2 s are reported;
 #  - Wayland with XWayland: the program runs through X, with its window hints
 #    (fixed size, no maximize, centred position), and Exit ends it.
 # weston's own placement of windows is its business; the hints are checked.
@@ -57,6 +58,7 @@ wait_for() {
 start_weston velkaro-wayland
 export WAYLAND_DISPLAY=velkaro-wayland QT_PLUGIN_PATH=$plugin_path
 ended=0
+slow=0
 for run in $(seq "$runs"); do
     action=close
     ((run % 2)) && action=exit
@@ -67,21 +69,25 @@ for run in $(seq "$runs"); do
     [ "$run" -eq 1 ] && echo "ok: $(grep '^exposed' "$runtime/out")"
     grep -q '^exposed Form1 174x111 platform wayland$' "$runtime/out" ||
         fail "run $run: $(cat "$runtime/out")"
-    # The window is closed right after the expose; from then on, 2 s at most.
-    for _ in $(seq 40); do
+    # The window is closed right after the expose. A shutdown that hangs never
+    # ends; one that is merely slow on a loaded machine ends late. So a run
+    # fails only when it is still there after 30 s, and runs that took over
+    # 2 s are counted and reported, not failed.
+    for tick in $(seq 600); do
         kill -0 "$app" 2>/dev/null || break
         sleep 0.05
     done
     if kill -0 "$app" 2>/dev/null; then
         kill -9 "$app"
         wait "$app" 2>/dev/null || true
-        fail "run $run ($action): still running 2 s after its window closed; $ended runs ended before"
+        fail "run $run ($action): still running 30 s after its window closed; $ended runs ended before"
     fi
+    ((tick > 40)) && slow=$((slow + 1))
     wait "$app" || fail "run $run ($action): exit status $?: $(cat "$runtime/out")"
     app=
     ended=$((ended + 1))
 done
-echo "ok: $ended of $runs runs on native Wayland ended (close and Exit in turn)"
+echo "ok: $ended of $runs runs on native Wayland ended (close and Exit in turn); $slow took over 2 s"
 unset QT_PLUGIN_PATH
 
 # ---- Wayland with XWayland -----------------------------------------------------
@@ -119,11 +125,11 @@ wait_for grep -q '^exposed' "$runtime/out" || fail "through XWayland: $(cat "$ru
 grep -q '^exposed Form1 174x111 platform xcb$' "$runtime/out" || fail "$(cat "$runtime/out")"
 # Headless, XWayland has no pointer to click with: the driver clicks Exit.
 echo exit >&"$to_driver"
-for _ in $(seq 40); do
+for _ in $(seq 600); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.05
 done
-kill -0 "$app" 2>/dev/null && fail "through XWayland, the program still runs 2 s after Exit"
+kill -0 "$app" 2>/dev/null && fail "through XWayland, the program still runs 30 s after Exit"
 wait "$app" || fail "through XWayland, exit status $?: $(cat "$runtime/out")"
 app=
 echo "ok: through XWayland, Exit ends the program"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian packages with dpkg-buildpackage -us -uc, twice, side by
+# side, from two fresh clones of the last commit at paths of different
+# lengths. dpkg-buildpackage writes next to the source tree, so each clone
+# has a folder of its own: OUT_DIR/first/ and OUT_DIR/second-clone/.
+#   build_packages.sh SOURCE_DIR OUT_DIR
+set -euo pipefail
+source=$1
+out=$2
+
+commit=$(git -C "$source" rev-parse HEAD)
+if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
+    echo "note: the packages are built from commit ${commit:0:12}; uncommitted changes are not in them"
+fi
+# Both builds stamp the last commit's time on the packages' files and on
+# the files in Qt's resource table.
+epoch=$(git -C "$source" log -1 --format=%ct)
+rm -rf "$out"
+mkdir -p "$out"
+
+build() {
+    local dir=$out/$1
+    mkdir -p "$dir"
+    # Shared objects: the commit need not be on a branch.
+    git clone -q --shared --no-checkout "$source" "$dir/velkaro"
+    git -C "$dir/velkaro" checkout -q --detach "$commit"
+    # A clean environment, as on a build daemon: nothing of the caller's reaches the
+    # build, and the tools are the system's.
+    if ! (cd "$dir/velkaro" && env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$dir" LC_ALL=C.UTF-8 \
+        SOURCE_DATE_EPOCH="$epoch" DEB_BUILD_OPTIONS=parallel=3 \
+        dpkg-buildpackage -us -uc) >"$dir/build.log" 2>&1; then
+        tail -n 40 "$dir/build.log"
+        echo "FAIL: dpkg-buildpackage in $dir/velkaro (log: $dir/build.log)" >&2
+        return 1
+    fi
+}
+
+build first &
+first=$!
+build second-clone &
+second=$!
+status=0
+wait "$first" || status=1
+wait "$second" || status=1
+[ "$status" -eq 0 ] || exit 1
+echo "ok: built $(cd "$out/first" && echo *.deb) from ${commit:0:12} in $out/first and $out/second-clone"

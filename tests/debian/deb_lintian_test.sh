@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# lintian, pedantic and with the informational tags, on the whole build
+# (source, packages, buildinfo): any tag fails. An override must say why on
+# the comment line above it.
+#   deb_lintian_test.sh OUT_DIR
+set -euo pipefail
+out=$1
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+changes=$(echo "$out"/first/velkaro_*_"$(dpkg --print-architecture)".changes)
+[ -f "$changes" ] || fail "no .changes file in $out/first"
+status=0
+tags=$(lintian -I --pedantic "$changes" 2>"$out/lintian.err") || status=$?
+if [ -n "$tags" ] || [ "$status" -ne 0 ]; then
+    cat "$out/lintian.err" >&2
+    fail "lintian (status $status):"$'\n'"$tags"
+fi
+
+for overrides in "$out"/first/velkaro/debian/{*.lintian-overrides,source/lintian-overrides}; do
+    [ -f "$overrides" ] || continue
+    awk '/^[[:space:]]*$/ { next } /^#/ { said = 1; next } !said { print FILENAME ":" FNR ": " $0; bad = 1 }
+        { said = 0 } END { exit bad }' "$overrides" || fail "an override above without its reason"
+done
+echo "ok: lintian -I --pedantic: no tags on $(basename "$changes")"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the package that build_packages.sh made: control fields, file list,
+# the copyright file's format, and the program's stripping and hardening.
+#   deb_package_test.sh OUT_DIR VERSION
+set -euo pipefail
+out=$1
+version=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+arch=$(dpkg --print-architecture)
+deb=$out/first/velkaro_${version}_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out/first")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velkaro ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = science ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+    grep -q "\b$dependency\b" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+done
+# The program carries its caption font.
+grep -q 'fonts-' <<<"$depends, $(field Recommends)" &&
+    fail "the package asks for a font: Depends: $depends; Recommends: $(field Recommends)"
+description=$(field Description)
+awk 'length > 79 { exit 1 }' <<<"$description" || fail "Description has lines over 79 columns"
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/velkaro ./usr/share/applications/org.velkaro.Velkaro.desktop \
+    ./usr/share/metainfo/org.velkaro.Velkaro.metainfo.xml \
+    ./usr/share/icons/hicolor/48x48/apps/org.velkaro.Velkaro.png \
+    ./usr/share/man/man1/velkaro.1.gz \
+    ./usr/share/doc/velkaro/changelog.gz ./usr/share/doc/velkaro/copyright; do
+    grep -qx "$file" <<<"$files" || fail "the package lacks $file"
+done
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/velkaro
+[ "$(head -n 1 "$root/usr/share/doc/velkaro/copyright")" = \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ] ||
+    fail "the copyright file is not in the machine-readable format"
+manual=$(zcat "$root/usr/share/man/man1/velkaro.1.gz")
+[[ $manual == *'.TH VELKARO 1 '*"\"Velkaro $version\""* ]] || fail "the manual page is not of version $version"
+changelog=$(zcat "$root/usr/share/doc/velkaro/changelog.gz")
+[[ $changelog == "velkaro ($version) "* ]] || fail "the changelog's last entry is not $version"
+
+# Captured before matching: with pipefail, a grep -q that stops reading
+# early would fail the pipeline.
+kind=$(file "$program")
+[[ $kind == *", stripped"* ]] || fail "the packaged program is not stripped: $kind"
+sections=$(readelf -S -W "$program")
+grep -q ' \.comment ' <<<"$sections" && fail "the program keeps its .comment section"
+build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
+debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
+    fail "velkaro-dbgsym has no debug file for build id $build_id"
+
+# Two of hardening-check's items cannot say yes on Debian 12, so their
+# flags are checked where the build recorded them instead: in the debug
+# symbols' producer strings, and, since CMake does not read CPPFLAGS,
+# _FORTIFY_SOURCE in every compiler call.
+# - Control flow integrity: the linker marks a program for IBT and SHSTK
+#   only when every object in it is marked, and bookworm's glibc start files
+#   (Scrt1.o, crti.o, crtn.o) are not; their _start, _init and _fini, which
+#   the loader reaches by indirect jumps and calls, have no endbr64, so
+#   forcing the mark with -z ibt would be untrue.
+# - Stack clash protection: it recognizes only the probe loop GCC emits for
+#   a stack allocation of variable size (alloca), and the program has none;
+#   its fixed frames are all smaller than the 4 KiB probe interval.
+hardening-check "$program" || true
+hardening-check --nocfprotection --quiet "$program" || fail "hardening-check"
+compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e ' -E ' || true)
+[ -n "$compiles" ] || fail "no compiler calls in the build log"
+unfortified=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$compiles" || true)
+[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE: $unfortified"
+dpkg-deb -x "$out/first/velkaro-dbgsym_${version}_$arch.deb" "$root/dbgsym"
+producers=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
+    sed -n 's/.*DW_AT_producer.*: \(GNU .*\)/\1 /p' | sort -u)
+[ -n "$producers" ] || fail "no producer strings in the debug symbols"
+want=(-fstack-protector-strong -fstack-clash-protection)
+[ "$arch" = amd64 ] && want+=(-fcf-protection=full)
+while read -r producer; do
+    for flag in "${want[@]}"; do
+        [[ $producer == *" $flag "* ]] || fail "a unit was compiled without $flag: $producer"
+    done
+done <<<"$producers"
+echo "ok: $(basename "$deb"): Depends: $depends"

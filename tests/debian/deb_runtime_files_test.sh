@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the packaged program on an X server (Xvfb), opens the examples
+# window, and checks that every file the program has then loaded beyond its
+# own (platform plugin, libraries, input method, fonts, translations) comes
+# from a package it depends on; then ends it with Exit.
+#   deb_runtime_files_test.sh OUT_DIR VERSION
+set -euo pipefail
+out=$1
+version=$2
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../x11_helpers.sh"
+
+deb=$out/first/velkaro_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb")"
+work=$(mktemp -d)
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir "$work/root" "$work/home" "$work/run"
+chmod 700 "$work/run"
+dpkg-deb -x "$deb" "$work/root"
+start_xvfb 1024 768
+
+# What a desktop session hands a program, and nothing of this shell's.
+env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" DISPLAY="$DISPLAY" \
+    LANG=C.UTF-8 "$work/root/usr/bin/velkaro" &
+app=$!
+
+main=$(wait_for_windows 1)
+click "$main" 40 92 # 应用举例
+wait_for_windows 2 >/dev/null
+sleep 0.5 # both windows drawn
+cp "/proc/$app/maps" "$work/maps"
+xdotool windowraise "$main"
+click "$main" 144 92 # 退出
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program still runs after Exit"
+wait "$app" || fail "the program ended with status $?"
+app=
+
+/usr/bin/python3 "$here/runtime_files.py" "$deb" "$work/maps" "$work/root"
