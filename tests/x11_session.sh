@@ -30,6 +30,22 @@ check_window() {
     echo "ok: $name ${w}x$h at $x,$y, fixed size, no maximize"
 }
 
+# dejavu_only DIR: writes DIR/fonts.conf, a fontconfig setup that finds no font but DejaVu, with
+# the system's rendering settings, and prints its path: for FONTCONFIG_FILE, a desktop without
+# Chinese fonts.
+dejavu_only() {
+    cat >"$1/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$1/fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    echo "$1/fonts.conf"
+}
+
 # pixel ID X Y -> "r g b" of the window's pixel at X,Y
 pixel() {
     import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- |

@@ -51,17 +51,7 @@ stop() {
     app=
 }
 
-# Fontconfig limited to DejaVu, with the system's rendering settings.
-fonts=$XDG_RUNTIME_DIR/fonts.conf
-cat >"$fonts" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>$XDG_RUNTIME_DIR/fontconfig</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-</fontconfig>
-EOF
+fonts=$(dejavu_only "$XDG_RUNTIME_DIR")
 start_and_shoot main_window_dejavu FONTCONFIG_FILE="$fonts"
 expect_no_cjk_font "with DejaVu alone"
 stop

@@ -25,16 +25,8 @@ for name in $(compgen -e); do
 done
 # Wine hands Windows programs the host's fonts, which fontconfig finds: here DejaVu alone, as on a
 # Windows without Chinese fonts, so that the captions can come from the program's own font only.
-export FONTCONFIG_FILE=$work/fonts.conf
-cat >"$FONTCONFIG_FILE" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <cachedir>$work/fontconfig</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-</fontconfig>
-EOF
+FONTCONFIG_FILE=$(dejavu_only "$work")
+export FONTCONFIG_FILE
 # Wine places the frame that Windows would draw; no window manager draws one here.
 title_bar=30
 start_xvfb 1024 768
