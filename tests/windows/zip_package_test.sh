@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes the zip with CPack and checks that it holds the program, the two Qt plugins it loads and
-# the DLLs they import, stripped, the licences and other texts, and nothing else: no test DLL, no
-# import library, no build tree.
+# the DLLs they import, stripped, the licences, and nothing else: no test DLL, no import library,
+# no build tree.
 #   zip_package_test.sh BUILD_DIR ZIP
 set -euo pipefail
 build=$1
@@ -26,12 +26,13 @@ actual=$(grep -i -E '\.(exe|dll)$' <<<"$files" || true)
     fail "the zip holds other programs than it should:$(diff <(echo "$programs") <(echo "$actual") | grep '^[<>]')"
 echo "ok: the zip holds velkaro.exe, its two Qt plugins and the DLLs they load"
 
-for licence in LICENSE.txt licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt; do
+for licence in LICENSE.txt licenses/VelkaroCaption/OFL.txt licenses/Qt/LGPL-3.0-only.txt \
+    licenses/Qt/GPL-3.0-only.txt; do
     grep -qx "$top/$licence" <<<"$files" || fail "the zip lacks $licence"
 done
-others=$(grep -v -i -E '\.(exe|dll|txt)$' <<<"$files" || true)
-[ -z "$others" ] || fail "the zip holds more than the program and its texts: $others"
-echo "ok: and the licences, the program's and Qt's; the rest are texts"
+others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" | grep -v -E "^$top/(LICENSE\.txt|licenses/.+\.txt)$" || true)
+[ -z "$others" ] || fail "the zip holds more than the program and its licences: $others"
+echo "ok: and the licences, the program's, its font's and Qt's, and nothing else"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
