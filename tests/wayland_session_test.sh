@@ -48,7 +48,11 @@ start_weston() {
 wait_for() {
     for _ in $(seq 400); do
         "$@" && return
-        [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null && return 1
+        # The program may have written and ended between the two looks.
+        if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
+            "$@"
+            return
+        fi
         sleep 0.05
     done
     return 1
