@@ -48,7 +48,11 @@ start_weston() {
 wait_for() {
     for _ in $(seq 400); do
         "$@" && return
-        [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null && return 1
+        # The program may have written and ended between the two looks.
+        if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
+            "$@"
+            return
+        fi
         sleep 0.05
     done
     return 1
@@ -62,13 +66,18 @@ slow=0
 for run in $(seq "$runs"); do
     action=close
     ((run % 2)) && action=exit
-    QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:$action "$program" >"$runtime/out" 2>&1 &
+    # A file of its own for each run: the background shell truncates a
+    # shared one only when it gets to it, after the first look may have
+    # read the previous run's lines.
+    out=$runtime/out.$run
+    : >"$out"
+    QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:$action "$program" >"$out" 2>&1 &
     app=$!
-    wait_for grep -q '^exposed' "$runtime/out" ||
-        fail "run $run: the window was not exposed: $(cat "$runtime/out")"
-    [ "$run" -eq 1 ] && echo "ok: $(grep '^exposed' "$runtime/out")"
-    grep -q '^exposed Form1 174x111 platform wayland$' "$runtime/out" ||
-        fail "run $run: $(cat "$runtime/out")"
+    wait_for grep -q '^exposed' "$out" ||
+        fail "run $run: the window was not exposed: $(cat "$out")"
+    [ "$run" -eq 1 ] && echo "ok: $(grep '^exposed' "$out")"
+    grep -q '^exposed Form1 174x111 platform wayland$' "$out" ||
+        fail "run $run: $(cat "$out")"
     # The window is closed right after the expose. A shutdown that hangs never
     # ends; one that is merely slow on a loaded machine ends late. So a run
     # fails only when it is still there after 30 s, and runs that took over
@@ -83,7 +92,7 @@ for run in $(seq "$runs"); do
         fail "run $run ($action): still running 30 s after its window closed; $ended runs ended before"
     fi
     ((tick > 40)) && slow=$((slow + 1))
-    wait "$app" || fail "run $run ($action): exit status $?: $(cat "$runtime/out")"
+    wait "$app" || fail "run $run ($action): exit status $?: $(cat "$out")"
     app=
     ended=$((ended + 1))
 done
