@@ -19,12 +19,13 @@ namespace {
 
 const QString kFamily = QStringLiteral("Velkaro Caption");
 
-// The characters of `text` that `font` has no glyph for.
+// The characters of `text` that `font` has no glyph for. An '&' marks a
+// mnemonic and a tab a menu entry's shortcut; neither is drawn.
 QString missing_glyphs(const QFont& font, const QString& text) {
     const QRawFont raw = QRawFont::fromFont(font);
     QString missing;
     for (const QChar c : text) {
-        if (c != QLatin1Char('&') && !raw.supportsCharacter(c)) {
+        if (c != QLatin1Char('&') && c != QLatin1Char('\t') && !raw.supportsCharacter(c)) {
             missing += c;
         }
     }

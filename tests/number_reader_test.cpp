@@ -124,8 +124,10 @@ TEST(LeadingNumber, TellsANumberFromNone) {
 
 // The user's locale must not change what "." means.
 TEST(ReadLeadingNumber, IgnoresTheProcessLocale) {
+    // German_Germany.1252 is the Windows C runtime's name for de_DE.
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "German_Germany.1252") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
     EXPECT_EQ(read_leading_number("2.5"), 2.5);

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
-#include <unistd.h>
 #include <memory>
 
+#include "resident_memory.h"
 #include "ui/examples_window.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
@@ -16,18 +16,10 @@
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
+using velkaro::testing_support::resident_bytes;
 using velkaro::ui::ExamplesWindow;
 
 namespace {
-
-qint64 resident_bytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
 
 QString random_text(QRandomGenerator& random) {
     static const QString kAlphabet = QStringLiteral("0123456789.eE+- ,x\t中");

@@ -7,6 +7,16 @@ fail() {
     exit 1
 }
 
+# Commands run when the sourcing shell exits, the last one added first (a
+# script that sets its own EXIT trap does without them).
+exit_actions=()
+at_exit() { exit_actions=("$1" "${exit_actions[@]}"); }
+run_exit_actions() {
+    local action
+    for action in "${exit_actions[@]}"; do eval "$action" || true; done
+}
+trap run_exit_actions EXIT
+
 # start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
 start_xvfb() {
     screen_w=$1 screen_h=$2
@@ -15,22 +25,25 @@ start_xvfb() {
     Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
         >/dev/null 2>&1 &
     xvfb=$!
+    at_exit "kill $xvfb 2>/dev/null"
     read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
     export DISPLAY=":$display_number"
 }
 
-# Prints the ids of the mapped windows titled "Velkaro", framed or not.
+# Prints the ids of the mapped windows titled "Velkaro", framed or not, of
+# the program built for Linux or for Windows (under Wine).
 velkaro_windows() {
-    xwininfo -root -tree | awk '/"Velkaro": \("velkaro"/ {print $1}' | while read -r id; do
+    xwininfo -root -tree | awk '/"Velkaro": \("velkaro(\.exe)?"/ {print $1}' | while read -r id; do
         xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
     done
     return 0
 }
 
-# Waits until exactly $1 windows are mapped; prints their ids.
+# Waits until exactly $1 windows are mapped, for at most $2 seconds (10);
+# prints their ids.
 wait_for_windows() {
     local want=$1 ids
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         ids=$(velkaro_windows)
         if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
             printf '%s\n' "$ids"

@@ -87,9 +87,11 @@ void set_background(QWidget& widget, QRgb colour) {
 void build_window(QWidget& window, const WindowLayout& layout) {
     window.setObjectName(QString::fromUtf8(layout.name));
     window.setWindowTitle(QString::fromUtf8(layout.caption));
+    // Without the fixed-size dialog hint Windows gives the window a sizing border, which only
+    // refuses to size it.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint);
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setFixedSize(layout.client_size);
 
     window.setFont(caption_font());

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Reads velkaro.exe's resources with wrestool, as Explorer shows them: the version record
+(file and product version, product name) and the program icon, which must hold every image of
+assets/velkaro.ico unchanged.
+
+    version_record_test.py EXE ICO VERSION
+"""
+import struct
+import subprocess
+import sys
+
+
+def fail(message):
+    sys.exit(f"FAIL: {message}")
+
+
+def resource(exe, kind):
+    raw = ["--raw"] if kind == 16 else []
+    result = subprocess.run(["wrestool", "-x", *raw, "-t", str(kind), exe], capture_output=True)
+    if result.returncode != 0 or not result.stdout:
+        fail(f"no resource of type {kind} in {exe}: {result.stderr.decode(errors='replace')}")
+    return result.stdout
+
+
+def align4(offset):
+    return (offset + 3) & ~3
+
+
+def version_node(data, start):
+    """One node of a VS_VERSIONINFO tree: (key, value, children)."""
+    length, value_length, text = struct.unpack_from("<HHH", data, start)
+    end = start + length
+    pos = start + 6
+    key_end = pos
+    while data[key_end : key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[pos:key_end].decode("utf-16-le")
+    pos = align4(key_end + 2)
+    size = value_length * 2 if text else value_length
+    value = data[pos : pos + size]
+    if text:
+        value = value.decode("utf-16-le").rstrip("\0")
+    pos = align4(pos + size)
+    children = []
+    while pos < end:
+        child = version_node(data, pos)
+        children.append(child[:3])
+        pos = align4(child[3])
+    return key, value, children, end
+
+
+def version_strings(tree):
+    strings = {}
+    for key, _, tables in tree[2]:
+        if key == "StringFileInfo":
+            for _, _, entries in tables:
+                strings.update((name, value) for name, value, _ in entries)
+    return strings
+
+
+def icon_images(ico):
+    """The images of an .ico file as (width, height, bit depth, bytes), in a stable order."""
+    _, kind, count = struct.unpack_from("<HHH", ico, 0)
+    if kind != 1:
+        fail("the icon is not an icon file")
+    images = []
+    for index in range(count):
+        width, height, _, _, _, depth, size, offset = struct.unpack_from(
+            "<BBBBHHII", ico, 6 + 16 * index)
+        images.append((width or 256, height or 256, depth, ico[offset : offset + size]))
+    return sorted(images)
+
+
+def main():
+    exe, ico_path, version = sys.argv[1:]
+    major, minor = (int(part) for part in version.split("."))
+
+    tree = version_node(resource(exe, 16), 0)
+    if tree[0] != "VS_VERSION_INFO":
+        fail(f"the version resource starts with {tree[0]!r}")
+    fixed = struct.unpack_from("<13I", tree[1])
+    if fixed[0] != 0xFEEF04BD:
+        fail("the version resource has no fixed file information")
+    numbers = ((major << 16) | minor, 0, (major << 16) | minor, 0)
+    if fixed[2:6] != numbers:
+        fail(f"file and product version are {fixed[2:6]}, not {version} ({numbers})")
+    if fixed[9] != 1:
+        fail(f"the file type is {fixed[9]}, not an application")
+    print(f"ok: fixed file and product version {major}.{minor}.0.0, an application")
+
+    strings = version_strings(tree)
+    for name, want in (("FileVersion", version), ("ProductVersion", version),
+                       ("ProductName", "Velkaro")):
+        if strings.get(name) != want:
+            fail(f"{name} is {strings.get(name)!r}, not {want!r}")
+    print(f"ok: FileVersion and ProductVersion {version}, ProductName Velkaro")
+
+    with open(ico_path, "rb") as file:
+        want = icon_images(file.read())
+    have = icon_images(resource(exe, 14))
+    if have != want:
+        fail("the program icon's images are {}, not those of {}: {}".format(
+            [image[:3] for image in have], ico_path, [image[:3] for image in want]))
+    print("ok: the program icon holds", ", ".join(f"{w}x{h} {d}-bit" for w, h, d, _ in have))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a Windows test program under Wine, inside with_wine.sh: CTest's emulator for the Windows
+# build. DLL_DIRS, separated by colons, are the folders of the DLLs it needs.
+#   wine_run.sh DLL_DIRS PROGRAM [ARGUMENT...]
+set -euo pipefail
+if [ -z "${VELKARO_WINE:-}" ]; then
+    echo "wine_run.sh: run the tests through tests/windows/with_wine.sh (./dev windows does)" >&2
+    exit 1
+fi
+IFS=: read -ra dirs <<<"$1"
+shift
+path=
+for dir in "${dirs[@]}"; do path+="${path:+;}Z:${dir//\//\\}"; done
+export WINEPATH=$path
+
+# Wine keeps the host's QT_* variables from Windows programs and hands on WINEQT_* ones as QT_*.
+for name in $(compgen -e); do
+    if [[ $name == QT_* ]]; then export "WINE$name=${!name}"; fi
+done
+# Without a console Qt writes its messages, and Qt Test its results, to the debugger.
+export WINEQT_FORCE_STDERR_LOGGING=1
+exec wine "$@"

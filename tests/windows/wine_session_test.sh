@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Unpacks the zip, as a user does, and runs the program in a fresh Wine prefix on a real X
+# server (Xvfb): it must start from the zip alone and go through the same session as the native
+# program on X11. Screenshots are left in the given folder.
+#   wine_session_test.sh ZIP SCREENSHOT_DIR
+set -euo pipefail
+zip=$1
+shots=$2
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../x11_helpers.sh"
+source "$here/../x11_session.sh"
+source "$here/wine_env.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-zip.XXXXXX")
+at_exit "rm -rf '$work'"
+unzip -q "$zip" -d "$work"
+program=$(echo "$work"/*/velkaro.exe)
+[ -f "$program" ] || fail "no velkaro.exe in $(basename "$zip")"
+
+# Nothing of the build or the host reaches the program: only what the zip holds.
+unset WINEPATH WAYLAND_DISPLAY
+for name in $(compgen -e); do
+    if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
+done
+# Wine hands Windows programs the host's fonts, which fontconfig finds: here DejaVu alone, as on a
+# Windows without Chinese fonts, so that the captions can come from the program's own font only.
+FONTCONFIG_FILE=$(dejavu_only "$work")
+export FONTCONFIG_FILE
+# Wine places the frame that Windows would draw; no window manager draws one here.
+title_bar=30
+start_xvfb 1024 768
+make_wine_prefix "$work"
+cd "$(dirname "$program")"
+wine velkaro.exe &
+# A fresh prefix takes a while to bring up its first window.
+run_session $! "$shots" 60

@@ -1,0 +1,119 @@
+# SPDX-License-Identifier: MIT
+# Sourced after x11_helpers.sh by the end-to-end tests: what a person sees of
+# the program's windows on the X server and does to them. run_session is one
+# whole session, the same for the native program and for the Windows one
+# under Wine.
+
+# Pixels of a title bar that the window system may count into a centred window above its client
+# area. Windows centres the whole window, frame and all; a bare X server draws no frame.
+title_bar=0
+
+# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints, centred.
+check_window() {
+    local id=$1 want_w=$2 want_h=$3 name=$4 hints motif x y w h
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+    grep -q "program specified minimum size: $want_w by $want_h" <<<"$hints" ||
+        fail "$name: minimum size is not $want_w x $want_h: $hints"
+    grep -q "program specified maximum size: $want_w by $want_h" <<<"$hints" ||
+        fail "$name: maximum size is not $want_w x $want_h: $hints"
+    motif=$(xprop -id "$id" _MOTIF_WM_HINTS | sed 's/.*= //')
+    IFS=', ' read -r flags functions decorations _ <<<"$motif"
+    ((flags & 1)) && ((functions & 1 || functions & 0x10)) && fail "$name: can be maximized ($motif)"
+    ((flags & 2)) && ((decorations & 1 || decorations & 0x40)) &&
+        fail "$name: has a maximize button ($motif)"
+    ((flags & 3)) || fail "$name: no Motif hints ($motif)"
+    read -r x y w h < <(geometry "$id")
+    [ "$w" -eq "$want_w" ] && [ "$h" -eq "$want_h" ] || fail "$name: size ${w}x$h"
+    local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2))
+    ((x >= cx - 2 && x <= cx + 2 && y >= cy - 2 && y <= cy + title_bar + 2)) ||
+        fail "$name: at $x,$y, not centred at $cx,$cy"
+    echo "ok: $name ${w}x$h at $x,$y, fixed size, no maximize"
+}
+
+# dejavu_only DIR: writes DIR/fonts.conf, a fontconfig setup that finds no font but DejaVu, with
+# the system's rendering settings, and prints its path: for FONTCONFIG_FILE, a desktop without
+# Chinese fonts.
+dejavu_only() {
+    cat >"$1/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$1/fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    echo "$1/fonts.conf"
+}
+
+# pixel ID X Y -> "r g b" of the window's pixel at X,Y
+pixel() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+expect_colour() { # id x y r g b what
+    local r g b
+    read -r r g b < <(pixel "$1" "$2" "$3")
+    ((r == $4 && g == $5 && b == $6)) || fail "$7 at $2,$3 is rgb($r,$g,$b), not rgb($4,$5,$6)"
+    echo "ok: $7 is rgb($4,$5,$6)"
+}
+
+# The text of the box at window-relative x,y of window $1, as a person reads it off the screen:
+# selected there and copied to the clipboard.
+box_text() {
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# Waits until the box at x,y of window $1 holds $4, for at most five seconds.
+expect_box_text() {
+    local text
+    for _ in $(seq 25); do
+        text=$(box_text "$1" "$2" "$3")
+        [ "$text" = "$4" ] && { echo "ok: $5 shows $4"; return; }
+        sleep 0.2
+    done
+    fail "$5 shows '$text', not '$4'"
+}
+
+# The whole session with the program already started as process $1, on a fresh display:
+# screenshots go to folder $2, and $3 seconds (10) are allowed for its first window to map.
+run_session() {
+    local app=$1 shots=$2 main examples windows id
+    mkdir -p "$shots"
+    at_exit "kill $app 2>/dev/null"
+    main=$(wait_for_windows 1 "${3:-10}")
+    check_window "$main" 174 111 "main window"
+    [ "$(xprop -id "$main" _NET_WM_NAME | sed 's/.*= //')" = '"Velkaro"' ] || fail "main window title"
+    import -window "$main" "$shots/main_window.png"
+    expect_colour "$main" 150 64 255 192 192 "the result box"
+    expect_colour "$main" 132 38 192 255 192 "the grade box"
+
+    click "$main" 96 92 # 查询 with the texts the window starts with, 50 and 7
+    expect_box_text "$main" 136 65 0.012 "the result box"
+    import -window "$main" "$shots/main_window_query.png"
+
+    click "$main" 40 92 # 应用举例
+    mapfile -t windows < <(wait_for_windows 2)
+    examples=
+    for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+    check_window "$examples" 504 536 "examples window"
+    import -window "$examples" "$shots/examples_window.png"
+    expect_colour "$examples" 250 300 255 255 255 "the picture's background"
+    expect_colour "$examples" 2 300 0 0 0 "the picture's left rule"
+
+    click "$examples" 250 300 2
+    wait_for_windows 1 >/dev/null
+    echo "ok: a double-click on the picture closes the examples window"
+
+    click "$main" 40 92
+    wait_for_windows 2 >/dev/null
+    xdotool windowraise "$main" # both are centred, the picture on top
+    click "$main" 144 92 # 退出
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the program still runs after Exit"
+    wait "$app" || fail "the program ended with status $?"
+    echo "ok: Exit with both windows open ends the program"
+}
