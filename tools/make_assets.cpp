@@ -199,30 +199,53 @@ void put32(QByteArray& out, quint32 v) {
     out.append(reinterpret_cast<const char*>(&le), 4);
 }
 
+// Bytes of a DIB row of `width` pixels at `depth` bits, padded to four bytes.
+int dib_row_bytes(int width, int depth) {
+    return ((width * depth + 31) / 32) * 4;
+}
+
+// The header of a square icon image: its height counts the colour bits and
+// the AND mask that follows them.
+void put_icon_dib_header(QByteArray& dib, int size, int bits) {
+    put32(dib, 40);
+    put32(dib, static_cast<quint32>(size));
+    put32(dib, static_cast<quint32>(2 * size));
+    put16(dib, 1);
+    put16(dib, static_cast<quint16>(bits));
+    put32(dib, 0);
+    put32(dib, static_cast<quint32>((dib_row_bytes(size, bits) + dib_row_bytes(size, 1)) * size));
+    for (int i = 0; i < 4; ++i) {
+        put32(dib, 0);
+    }
+}
+
+// The AND mask, bottom-up: a set bit for every transparent pixel.
+void put_and_mask(QByteArray& dib, const QImage& image) {
+    const int size = image.width();
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(dib_row_bytes(size, 1), '\0');
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0) {
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        dib += row;
+    }
+}
+
 // One icon image as a DIB: header, palette, colour bits, then the AND mask,
 // rows bottom-up and padded to four bytes.
 template <std::size_t N>
 QByteArray icon_dib(const QImage& image, const std::array<QRgb, N>& palette) {
     const int size = image.width();
     const int bits = N == 16 ? 4 : 1;
-    const auto row_bytes = [](int width, int depth) { return ((width * depth + 31) / 32) * 4; };
     QByteArray dib;
-    put32(dib, 40);
-    put32(dib, static_cast<quint32>(size));
-    put32(dib, static_cast<quint32>(2 * size));  // colour bits plus mask
-    put16(dib, 1);
-    put16(dib, static_cast<quint16>(bits));
-    put32(dib, 0);
-    put32(dib, static_cast<quint32>((row_bytes(size, bits) + row_bytes(size, 1)) * size));
-    put32(dib, 0);
-    put32(dib, 0);
-    put32(dib, 0);
-    put32(dib, 0);
+    put_icon_dib_header(dib, size, bits);
     for (const QRgb colour : palette) {
         put32(dib, colour & 0xFFFFFFU);  // stored as B, G, R, 0
     }
     for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(row_bytes(size, bits), '\0');
+        QByteArray row(dib_row_bytes(size, bits), '\0');
         for (int x = 0; x < size; ++x) {
             const QRgb pixel = image.pixel(x, y);
             int index = 0;
@@ -238,15 +261,7 @@ QByteArray icon_dib(const QImage& image, const std::array<QRgb, N>& palette) {
         }
         dib += row;
     }
-    for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(row_bytes(size, 1), '\0');
-        for (int x = 0; x < size; ++x) {
-            if (qAlpha(image.pixel(x, y)) == 0) {
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-            }
-        }
-        dib += row;
-    }
+    put_and_mask(dib, image);
     return dib;
 }
 
@@ -255,32 +270,14 @@ QByteArray icon_dib(const QImage& image, const std::array<QRgb, N>& palette) {
 QByteArray icon_dib32(const QImage& icon) {
     const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
     const int size = image.width();
-    const int mask_row = ((size + 31) / 32) * 4;
     QByteArray dib;
-    put32(dib, 40);
-    put32(dib, static_cast<quint32>(size));
-    put32(dib, static_cast<quint32>(2 * size));
-    put16(dib, 1);
-    put16(dib, 32);
-    put32(dib, 0);
-    put32(dib, static_cast<quint32>((4 * size + mask_row) * size));
-    for (int i = 0; i < 4; ++i) {
-        put32(dib, 0);
-    }
+    put_icon_dib_header(dib, size, 32);
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
             put32(dib, image.pixel(x, y));  // stored as B, G, R, A
         }
     }
-    for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(mask_row, '\0');
-        for (int x = 0; x < size; ++x) {
-            if (qAlpha(image.pixel(x, y)) == 0) {
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-            }
-        }
-        dib += row;
-    }
+    put_and_mask(dib, image);
     return dib;
 }
 
