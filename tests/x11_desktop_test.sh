@@ -62,7 +62,5 @@ wait_for_windows 1 >/dev/null
 echo "ok: $session: a double-click on the picture closes the examples window"
 
 click "$main" 144 92 # 退出
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "$session: the program still runs after Exit"
-wait "$app" || fail "$session: the program ended with status $?"
+ended_by_exit "$app" "$session: the program"
 app=

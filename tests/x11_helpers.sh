@@ -59,6 +59,14 @@ geometry() { # id -> "x y w h"
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# ended_by_exit PID WHAT: after a click on Exit, the process PID (WHAT, for
+# the messages) ends within five seconds and with status 0.
+ended_by_exit() {
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "$2 still runs after Exit"
+    wait "$1" || fail "$2 ended with status $?"
+}
+
 # Clicks at window-relative x,y of window $1; $4 is the number of clicks,
 # $5 the time between them in ms.
 click() {

@@ -112,8 +112,6 @@ run_session() {
     wait_for_windows 2 >/dev/null
     xdotool windowraise "$main" # both are centred, the picture on top
     click "$main" 144 92 # 退出
-    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "the program still runs after Exit"
-    wait "$app" || fail "the program ended with status $?"
+    ended_by_exit "$app" "the program"
     echo "ok: Exit with both windows open ends the program"
 }

@@ -32,9 +32,7 @@ sleep 0.5 # both windows drawn
 cp "/proc/$app/maps" "$work/maps"
 xdotool windowraise "$main"
 click "$main" 144 92 # 退出
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program still runs after Exit"
-wait "$app" || fail "the program ended with status $?"
+ended_by_exit "$app" "the program"
 app=
 
 /usr/bin/python3 "$here/runtime_files.py" "$deb" "$work/maps" "$work/root"
