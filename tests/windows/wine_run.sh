@@ -20,4 +20,20 @@ for name in $(compgen -e); do
 done
 # Without a console Qt writes its messages, and Qt Test its results, to the debugger.
 export WINEQT_FORCE_STDERR_LOGGING=1
-exec wine "$@"
+
+# Now and then, with many programs starting at once (seen about once in 4,000
+# starts), wine ends at once with a failure before the program has written a
+# line. Such a start is made once more. A program that fails after writing
+# anything, or fails twice, fails its test.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2; do
+    status=0
+    wine "$@" >"$out" 2>&1 || status=$?
+    cat "$out"
+    if [ "$status" -eq 0 ] || [ -s "$out" ] || [ "$attempt" -eq 2 ]; then
+        exit "$status"
+    fi
+    echo "wine_run.sh: wine ended with status $status before the program wrote anything;" \
+        "starting it once more" >&2
+done
