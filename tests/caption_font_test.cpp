@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The windows' fixed texts, and the Chinese texts Qt shows in the boxes'
-// context menus, are drawn by the program's own caption font, whatever
-// fonts the system has.
+// Every text the program shows is drawn by its own caption font, whatever
+// fonts the system has: the windows' fixed texts, the open list, the Chinese
+// texts Qt shows in the boxes' context menus, and the result box's tooltip
+// with every kind of explanation the core gives.
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
+#include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QRawFont>
+#include <QToolTip>
 
 #include <memory>
+#include <string>
 
+#include "tools/explanation_texts.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui_driver.h"
 
+using velkaro::testing_support::commit_over;
 using velkaro::testing_support::named;
 
 namespace {
@@ -32,6 +41,16 @@ QString missing_glyphs(const QFont& font, const QString& text) {
     return missing;
 }
 
+// The tooltip window on screen, if one is.
+QWidget* shown_tooltip() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class CaptionFontTest : public QObject {
@@ -39,8 +58,25 @@ class CaptionFontTest : public QObject {
 
   private Q_SLOTS:
     void initTestCase() { velkaro::ui::set_up_application(); }
-    void init() { window_ = std::make_unique<velkaro::ui::MainWindow>(); }
-    void cleanup() { window_.reset(); }
+    void init() {
+        window_ = std::make_unique<velkaro::ui::MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() {
+        QToolTip::hideText();
+        window_.reset();
+    }
+
+    // What is not set for a class is drawn in the default font: no system
+    // font is looked up for it. The font covers English, so one instance of
+    // it draws the Latin and the Chinese text.
+    void captionFontIsTheDefaultAndTheMenusAndTooltipsFont() {
+        QVERIFY(QFontDatabase::writingSystems(kFamily).contains(QFontDatabase::Latin));
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), kFamily);
+        QCOMPARE(QFontInfo(QApplication::font("QMenu")).family(), kFamily);
+        QCOMPARE(QFontInfo(QToolTip::font()).family(), kFamily);
+    }
 
     void fixedTextsUseTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
@@ -60,19 +96,47 @@ class CaptionFontTest : public QObject {
             }
         }
         // What the boxes typically hold: numbers, and a unit typed after
-        // them, also as a Chinese input method types them, in full width.
-        texts += QStringLiteral("0123456789.+-eE mm ０１２３４５６７８９．＋－ｅＥｍ，\u3000");
+        // them, also as a Chinese input method types them, in full width
+        // and with an ideographic full stop for the decimal point.
+        texts += QStringLiteral(
+            "0123456789.+-eE mm ０１２３４５６７８９．＋－ｅＥｍ，\u3000\u3002\uff61");
         QCOMPARE(missing_glyphs(control->font(), texts), QString());
     }
 
-    // A read-only box offers Copy and Select All, each with its shortcut.
+    void openListUsesTheCaptionFont() {
+        auto* grades = named<QComboBox>(*window_, "Cdj");
+        grades->showPopup();
+        QAbstractItemView* list = grades->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(QFontInfo(list->font()).family(), kFamily);
+        QString texts;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            texts += list->model()->index(row, 0).data().toString();
+        }
+        QCOMPARE(texts, QStringLiteral("123456789101112"));
+        QCOMPARE(missing_glyphs(list->font(), texts), QString());
+        grades->hidePopup();
+    }
+
+    // A read-only box offers Copy and Select All; the editable ones every entry.
+    void contextMenusAreChineseInTheCaptionFont_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("one_entry");
+        QTest::newRow("result") << QStringLiteral("Tgcz") << QStringLiteral("全选\tCtrl+A");
+        QTest::newRow("main parameter")
+            << QStringLiteral("TD") << QStringLiteral("粘贴(&P)\tCtrl+V");
+        QTest::newRow("grade") << QStringLiteral("Cdj") << QStringLiteral("粘贴(&P)\tCtrl+V");
+    }
     void contextMenusAreChineseInTheCaptionFont() {
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        auto* tgcz = named<QLineEdit>(*window_, "Tgcz");
-        QContextMenuEvent event(QContextMenuEvent::Mouse, tgcz->rect().center(),
-                                tgcz->mapToGlobal(tgcz->rect().center()));
-        QApplication::sendEvent(tgcz, &event);
+        QFETCH(QString, name);
+        QFETCH(QString, one_entry);
+        QWidget* box = named(*window_, name.toUtf8().constData());
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            box = combo->lineEdit();
+        }
+        QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(),
+                                box->mapToGlobal(box->rect().center()));
+        QApplication::sendEvent(box, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
         QStringList texts;
@@ -81,11 +145,67 @@ class CaptionFontTest : public QObject {
                 texts += action->text();
             }
         }
-        QCOMPARE(texts,
-                 QStringList({QStringLiteral("复制(&C)\tCtrl+C"), QStringLiteral("全选\tCtrl+A")}));
+        QVERIFY2(texts.contains(one_entry), qPrintable(texts.join(QLatin1Char('|'))));
+        if (name == QStringLiteral("Tgcz")) {
+            QCOMPARE(texts, QStringList({QStringLiteral("复制(&C)\tCtrl+C"), one_entry}));
+        }
         QCOMPARE(QFontInfo(menu->font()).family(), kFamily);
         QCOMPARE(missing_glyphs(menu->font(), texts.join(QString())), QString());
         menu->close();
+    }
+
+    // Every kind of explanation the core gives, with every number text it
+    // can hold, has its glyphs in the tooltip's font.
+    void everyExplanationHasItsGlyphs() {
+        const auto explanations = velkaro::tools::every_explanation_kind();
+        QVERIFY(explanations.size() > 100);
+        for (const std::string& explanation : explanations) {
+            const QString text = QString::fromStdString(explanation);
+            QVERIFY2(missing_glyphs(QToolTip::font(), text).isEmpty(),
+                     qPrintable(QStringLiteral("%1 lacks %2")
+                                    .arg(text, missing_glyphs(QToolTip::font(), text))));
+        }
+    }
+
+    // The tooltip as a person brings it up, after queries that end in each
+    // kind of outcome: queries are "main parameter/grade", one after another.
+    void tooltipShowsEveryKindInTheCaptionFont_data() {
+        QTest::addColumn<QStringList>("queries");
+        QTest::addColumn<QString>("tooltip");
+        const auto row = [](const char* name, std::initializer_list<QString> queries,
+                            const char* tooltip) {
+            QTest::newRow(name) << QStringList(queries) << QString::fromUtf8(tooltip);
+        };
+        row("shown", {u"50/7"_qs}, "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
+        row("out of the table", {u"2000/7"_qs}, "L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
+        row("beyond float", {u"1e39/7"_qs}, "L = ∞ mm 不在 0 < L ≤ 1000 mm 之内");
+        row("no number", {u"abc/7"_qs},
+            "主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
+        row("stale, grade outside", {u"50/7"_qs, u"50/13"_qs},
+            "公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
+        row("stale, grade no number", {u"50/7"_qs, u"50/七"_qs},
+            "公差等级不是数字；显示的仍是之前查询的结果");
+        row("empty, grade outside", {u"50/13"_qs}, "公差等级 13 不是 1–12 的等级，查不到公差值");
+        row("empty, grade no number", {u"50/七"_qs}, "公差等级不是数字，查不到公差值");
+    }
+    void tooltipShowsEveryKindInTheCaptionFont() {
+        QFETCH(QStringList, queries);
+        QFETCH(QString, tooltip);
+        for (const QString& query : queries) {
+            commit_over(named<QLineEdit>(*window_, "TD"), query.section(QLatin1Char('/'), 0, 0));
+            commit_over(named<QComboBox>(*window_, "Cdj")->lineEdit(),
+                        query.section(QLatin1Char('/'), 1));
+            QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
+        }
+        auto* result = named<QLineEdit>(*window_, "Tgcz");
+        QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
+                         result->mapToGlobal(result->rect().center()));
+        QApplication::sendEvent(result, &hover);
+        QTRY_VERIFY(shown_tooltip() != nullptr);
+        QWidget* shown = shown_tooltip();
+        QCOMPARE(shown->property("text").toString(), tooltip);
+        QCOMPARE(QFontInfo(shown->font()).family(), kFamily);
+        QCOMPARE(missing_glyphs(shown->font(), tooltip), QString());
     }
 
   private:

@@ -19,9 +19,16 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
-    // The windows set the caption font themselves; the text boxes' context
-    // menus are windows of their own and take the font given for menus.
+    // Every text is drawn in the caption font, so it is the default font
+    // too: no text box lays its text out once in a system font first (which
+    // would find and load one, never to draw with it). QGuiApplication's
+    // setter leaves the fonts given for classes alone; QApplication's own
+    // would drop them, a desktop theme's included. Context menus and tooltips
+    // are windows of their own and take the font given for their class, a
+    // theme's if it gives one: the caption font is given for them too.
+    QGuiApplication::setFont(caption_font());
     QApplication::setFont(caption_font(), "QMenu");
+    QApplication::setFont(caption_font(), "QTipLabel");
 
     // Read as PNG outright: left to guess the format, the reader would load
     // every image-format plugin (and their libraries) at start-up.
