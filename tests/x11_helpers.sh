@@ -67,6 +67,10 @@ ended_by_exit() {
     wait "$1" || fail "$2 ended with status $?"
 }
 
+# Moves the pointer to the screen's top-left corner, over no window of the program, so that no
+# control is drawn hovered and no tooltip comes up.
+park_pointer() { xdotool mousemove 0 0; }
+
 # Clicks at window-relative x,y of window $1; $4 is the number of clicks,
 # $5 the time between them in ms.
 click() {

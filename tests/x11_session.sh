@@ -84,6 +84,7 @@ run_session() {
     local app=$1 shots=$2 main examples windows id
     mkdir -p "$shots"
     at_exit "kill $app 2>/dev/null"
+    park_pointer # the first screenshot is the reference for later ones
     main=$(wait_for_windows 1 "${3:-10}")
     check_window "$main" 174 111 "main window"
     [ "$(xprop -id "$main" _NET_WM_NAME | sed 's/.*= //')" = '"Velkaro"' ] || fail "main window title"

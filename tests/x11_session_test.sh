@@ -4,9 +4,11 @@
 # system sees: titles, fixed-size hints, no maximize, centred placement, the
 # colours on screen, a query, and the examples window opened and closed by the
 # mouse. Then the look on other desktops: with no font but DejaVu the main
-# window is pixel for pixel the same (the program brings its caption font and
-# maps no system CJK font), and under a dark colour scheme the light boxes keep
-# dark text. Screenshots, light and dark, are left in the given folder.
+# window, and the result box's tooltip after each kind of query, are pixel for
+# pixel the same as with the system's fonts (the program brings its caption
+# font and maps no system font), and under a dark colour scheme the light
+# boxes keep dark text. Screenshots, light and dark, are left in the given
+# folder.
 #   x11_session_test.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$1
@@ -22,16 +24,30 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 at_exit "rm -rf '$XDG_RUNTIME_DIR'"
 at_exit 'kill ${app:-} 2>/dev/null'
 
-# No system CJK font file is mapped: the captions come from the program's own.
-expect_no_cjk_font() {
-    ! grep -i notosanscjk "/proc/$app/maps" >/dev/null || fail "$1: a system CJK font is mapped"
-    echo "ok: $1 maps no system CJK font"
+# No system font file is mapped: every text comes from the program's own.
+expect_no_system_font() {
+    ! grep -iE '\.(ttf|otf|ttc|pfb)$' "/proc/$app/maps" >/dev/null ||
+        fail "$1: a system font is mapped: $(grep -ioE '/[^ ]*\.(ttf|otf|ttc|pfb)$' "/proc/$app/maps" | sort -u)"
+    echo "ok: $1 maps no system font"
+}
+
+# Takes screenshots of window $1 into $3 until one is pixel for pixel $2, for at most five
+# seconds, since a repaint may still be on its way; prints how many pixels the last one differs
+# in, 0 when it matched.
+settled_difference() {
+    local differing
+    for _ in $(seq 25); do
+        import -window "$1" "$3"
+        differing=$(compare -metric AE "$2" "$3" null: 2>&1) && { echo 0; return; }
+        sleep 0.2
+    done
+    echo "$differing"
 }
 
 "$program" &
 app=$!
 wait_for_windows 1 >/dev/null
-expect_no_cjk_font "with every font installed"
+expect_no_system_font "with every font installed"
 run_session "$app" "$shots"
 app=
 
@@ -52,12 +68,82 @@ stop() {
 }
 
 fonts=$(dejavu_only "$XDG_RUNTIME_DIR")
-start_and_shoot main_window_dejavu FONTCONFIG_FILE="$fonts"
-expect_no_cjk_font "with DejaVu alone"
-stop
-differing=$(compare -metric AE "$shots/main_window.png" "$shots/main_window_dejavu.png" null: 2>&1) ||
-    fail "with DejaVu alone the main window differs in $differing pixels"
+park_pointer # away from 退出, which the session's last click left hovered
+FONTCONFIG_FILE=$fonts "$program" &
+app=$!
+main=$(wait_for_windows 1)
+differing=$(settled_difference "$main" "$shots/main_window.png" "$shots/main_window_dejavu.png")
+[ "$differing" = 0 ] || fail "with DejaVu alone the main window differs in $differing pixels"
 echo "ok: with DejaVu alone the main window is pixel for pixel the same"
+expect_no_system_font "with DejaVu alone"
+stop
+
+# The result box's tooltip after each kind of query ("main parameter/grade", each after the one
+# before it): shown, stale, cleared with and without a number, and empty, for a grade outside
+# the list and one that is not a number. Each is screenshot into $shots/tooltip_KIND_$1.png;
+# with $1 "system" each is the reference for the other runs.
+tooltip_kinds=(shown:50/7 stale-outside:50/13 stale-no-number:50/x out-of-table:2000/7
+    no-main-number:abc/7 empty-outside:50/13 empty-no-number:50/x)
+tooltip_window() {
+    local id
+    for id in $(velkaro_windows); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP && echo "$id"
+    done
+    return 0
+}
+type_into() { # window x y text
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$4"
+}
+shoot_tooltips() {
+    local run=$1 kind query tip shot previous="" x y _
+    shift
+    park_pointer
+    env "$@" "$program" &
+    app=$!
+    main=$(wait_for_windows 1)
+    read -r x y _ < <(geometry "$main")
+    for kind in "${tooltip_kinds[@]}"; do
+        query=${kind#*:} kind=${kind%%:*}
+        type_into "$main" 136 17 "${query%/*}" # TD
+        type_into "$main" 130 42 "${query#*/}" # the grade box's text
+        click "$main" 96 92                    # 查询
+        # Rest on the result box until the tooltip comes up.
+        xdotool mousemove $((x + 136)) $((y + 65)) sleep 0.1 mousemove $((x + 137)) $((y + 66))
+        for _ in $(seq 50); do
+            tip=$(tooltip_window)
+            [ -n "$tip" ] && break
+            sleep 0.1
+        done
+        [ -n "$tip" ] || fail "$run fonts: no tooltip over the result box after $query"
+        shot=$shots/tooltip_${kind}_$run.png
+        if [ "$run" = system ]; then
+            # Drawn when two screenshots in a row agree.
+            import -window "$tip" "$shot"
+            differing=$(settled_difference "$tip" "$shot" "${shot%.png}_next.png")
+            mv "${shot%.png}_next.png" "$shot"
+        else
+            differing=$(settled_difference "$tip" "$shots/tooltip_${kind}_system.png" "$shot")
+        fi
+        [ "$differing" = 0 ] || fail "$run fonts: the tooltip after $query differs in $differing pixels"
+        if [ -n "$previous" ] && compare -metric AE "$previous" "$shot" null: 2>/dev/null; then
+            fail "$run fonts: the tooltip after $query is the one before it"
+        fi
+        previous=$shot
+        park_pointer
+        for _ in $(seq 50); do
+            [ -z "$(tooltip_window)" ] && break
+            sleep 0.1
+        done
+        [ -z "$(tooltip_window)" ] || fail "$run fonts: the tooltip stays after the pointer left"
+    done
+    expect_no_system_font "with $run fonts, after every kind of tooltip"
+    stop
+}
+shoot_tooltips system
+shoot_tooltips dejavu FONTCONFIG_FILE="$fonts"
+echo "ok: with DejaVu alone every kind of tooltip is pixel for pixel the same (${#tooltip_kinds[@]} kinds)"
 
 # qt6ct's darker scheme, light text on dark grey, in the Fusion style.
 config=$XDG_RUNTIME_DIR/config
@@ -70,14 +156,21 @@ read -r r g b < <(pixel "$main" 20 20)
 ((r + g + b < 3 * 96)) || fail "the dark scheme is not applied: the window is rgb($r,$g,$b)"
 expect_colour "$main" 150 64 255 192 192 "under a dark scheme, the result box"
 click "$main" 96 92 # 查询
-sleep 0.3
-import -window "$main" "$shots/main_window_dark.png"
+park_pointer
 # The darkest pixels of the grade box's "7" and the result "0.012" are their
-# text colour, drawn at full strength.
+# text colour, drawn at full strength; the result is waited for.
+darkest_in() { # area of the screenshot
+    convert "$shots/main_window_dark.png" -crop "$1" -colorspace gray \
+        -format '%[fx:int(255*minima)]' info:
+}
+for _ in $(seq 25); do
+    import -window "$main" "$shots/main_window_dark.png"
+    (($(darkest_in 30x12+106+59) < 32)) && break
+    sleep 0.2
+done
 for box in "grade box 10x12+106+36" "result box 30x12+106+59"; do
     read -r _ _ area <<<"$box"
-    darkest=$(convert "$shots/main_window_dark.png" -crop "$area" -colorspace gray \
-        -format '%[fx:int(255*minima)]' info:)
+    darkest=$(darkest_in "$area")
     ((darkest < 32)) || fail "under a dark scheme, the ${box% *}'s text is light (grey $darkest)"
     echo "ok: under a dark scheme the ${box% *} keeps dark text (grey $darkest)"
 done
