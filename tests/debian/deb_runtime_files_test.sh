@@ -10,6 +10,7 @@ out=$1
 version=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../x11_helpers.sh"
+source "$here/../x11_session.sh"
 
 deb=$out/first/velkaro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
@@ -25,10 +26,20 @@ env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" DISPLAY=
     LANG=C.UTF-8 "$work/root/usr/bin/velkaro" &
 app=$!
 
+# Waits until window $1 has pixel $2,$3 of colour "$4" (r g b), for at most five seconds.
+wait_for_colour() {
+    for _ in $(seq 50); do
+        [ "$(pixel "$1" "$2" "$3")" = "$4" ] && return
+        sleep 0.1
+    done
+    fail "window $1 has not drawn rgb($4) at $2,$3"
+}
 main=$(wait_for_windows 1)
-click "$main" 40 92 # 应用举例
-wait_for_windows 2 >/dev/null
-sleep 0.5 # both windows drawn
+wait_for_colour "$main" 150 64 "255 192 192" # the result box
+click "$main" 40 92                          # 应用举例
+mapfile -t windows < <(wait_for_windows 2)
+for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+wait_for_colour "$examples" 2 300 "0 0 0" # the picture's left rule
 cp "/proc/$app/maps" "$work/maps"
 xdotool windowraise "$main"
 click "$main" 144 92 # 退出
