@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -130,8 +132,8 @@ TEST(ToleranceTable, EveryValueFollowsFromItsNeighbours) {
                 reasons += "\n  " + reason;
             }
             EXPECT_TRUE(disagreeing.empty())
-                << cell_name(range, grade) << " holds " << text << "; " << disagreeing.size()
-                << " of its " << count << " neighbours disagree:" << reasons;
+                << cell_name(range, grade) << " holds " << text << ", which " << disagreeing.size()
+                << " of its " << count << " neighbours do not give:" << reasons;
         }
     }
 }
