@@ -9,13 +9,11 @@
 
 namespace {
 
-std::string grade_seven() {
-    return "7";
-}
+constexpr std::string_view kGradeSeven = "7";
 
 void BM_TypicalQuery(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velkaro::evaluate("50", grade_seven));
+        benchmark::DoNotOptimize(velkaro::evaluate("50", kGradeSeven));
     }
 }
 BENCHMARK(BM_TypicalQuery);
@@ -23,7 +21,7 @@ BENCHMARK(BM_TypicalQuery);
 // Narrows onto the table's last bound.
 void BM_BoundaryQuery(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velkaro::evaluate("1000.00001", grade_seven));
+        benchmark::DoNotOptimize(velkaro::evaluate("1000.00001", kGradeSeven));
     }
 }
 BENCHMARK(BM_BoundaryQuery);
@@ -33,7 +31,7 @@ void BM_MainParameterLength(benchmark::State& state) {
     const auto length = static_cast<std::size_t>(state.range(0));
     const std::string text = std::string(length - 2, '0') + "50";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velkaro::evaluate(text, grade_seven));
+        benchmark::DoNotOptimize(velkaro::evaluate(text, kGradeSeven));
     }
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -50,7 +48,7 @@ void BM_WideMainParameterLength(benchmark::State& state) {
     }
     text += "\uFF15\uFF10";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velkaro::evaluate(text, grade_seven));
+        benchmark::DoNotOptimize(velkaro::evaluate(text, kGradeSeven));
     }
     state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -2,7 +2,6 @@
 # The Windows program as one folder to unpack and run: velkaro.exe, the Qt plugins it loads
 # (the platform and the native style), the DLLs that these import, and the licences.
 # `cpack` in the build folder makes velkaro-<version>-win64.zip of it.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
 include("${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake")
 velkaro_windows_dll_dirs(velkaro_dll_dirs)
 

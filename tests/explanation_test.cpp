@@ -23,7 +23,7 @@ class Explain : public testing::TestWithParam<ExplanationCase> {};
 
 TEST_P(Explain, SaysWhatTheResultRestsOn) {
     const auto& row = GetParam();
-    const QueryOutcome outcome = evaluate(row.main_parameter, [&row] { return row.grade; });
+    const QueryOutcome outcome = evaluate(row.main_parameter, row.grade);
     EXPECT_EQ(explain(outcome, row.result_box_was_empty), row.line);
 }
 

@@ -34,7 +34,7 @@ for size in 16 32 48 64 128 256; do
 done
 
 # Nothing but the program and its desktop files: no static libraries or test binaries.
-unexpected=$(cd "$root/usr" && find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/|share/man/man1/velkaro\.1$)' || true)
+unexpected=$(cd "$root/usr" && { find . -type f | grep -v -E '^\./(bin/velkaro|share/(applications|metainfo|icons|doc/velkaro)/|share/man/man1/velkaro\.1$)' || true; })
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop=$root/usr/share/applications/$id.desktop

@@ -106,7 +106,7 @@ TEST(NumberReaderProperties, BlanksAnywhereDoNotChangeTheReading) {
             blanked.insert(at, 1,
                            kBlanks[std::uniform_int_distribution<std::size_t>(0, 2)(random)]);
         }
-        ASSERT_TRUE(same(read_leading_number(text), read_leading_number(blanked)))
+        ASSERT_TRUE(same(leading_number(text), leading_number(blanked)))
             << '"' << text << "\" vs \"" << blanked << '"';
     }
 }
@@ -116,7 +116,7 @@ TEST(NumberReaderProperties, WideBlanksAnywhereDoNotChangeTheReading) {
     for (int sample = 0; sample < kSamples; ++sample) {
         const std::string text = random_text(random);
         const std::string blanked = insert_some(random, text, kWideBlanks);
-        ASSERT_TRUE(same(read_leading_number(text), read_leading_number(blanked)))
+        ASSERT_TRUE(same(leading_number(text), leading_number(blanked)))
             << '"' << text << "\" vs \"" << blanked << '"';
     }
 }
@@ -126,7 +126,7 @@ TEST(NumberReaderProperties, InvisiblesAnywhereChangeNeitherReading) {
     for (int sample = 0; sample < kSamples; ++sample) {
         const std::string text = random_text(random);
         const std::string hidden = insert_some(random, text, kInvisibles);
-        ASSERT_TRUE(same(read_leading_number(text), read_leading_number(hidden)))
+        ASSERT_TRUE(same(leading_number(text), leading_number(hidden)))
             << '"' << text << "\" vs \"" << hidden << '"';
         ASSERT_TRUE(same(to_number(text), to_number(hidden)))
             << '"' << text << "\" vs \"" << hidden << '"';
@@ -138,7 +138,7 @@ TEST(NumberReaderProperties, FullWidthFormsReadAsTheirAsciiCounterparts) {
     for (int sample = 0; sample < kSamples; ++sample) {
         const std::string text = random_text(random);
         const std::string wide = full_width(random, text);
-        ASSERT_TRUE(same(read_leading_number(text), read_leading_number(wide)))
+        ASSERT_TRUE(same(leading_number(text), leading_number(wide)))
             << '"' << text << "\" vs \"" << wide << '"';
         ASSERT_TRUE(same(to_number(text), to_number(wide)))
             << '"' << text << "\" vs \"" << wide << '"';
@@ -168,12 +168,12 @@ TEST(NumberReaderProperties, ACharacterThatCannotContinueChangesNothing) {
         const std::string text = random_text(random);
         for (const std::string_view ender : kEnders) {
             const std::string ended = text + std::string(ender);
-            ASSERT_TRUE(same(read_leading_number(text), read_leading_number(ended)))
+            ASSERT_TRUE(same(leading_number(text), leading_number(ended)))
                 << '"' << text << "\" + '" << ender << '\'';
-            ASSERT_TRUE(same(read_leading_number(text), read_leading_number(ended + "99")))
+            ASSERT_TRUE(same(leading_number(text), leading_number(ended + "99")))
                 << '"' << text << "\" + '" << ender << "99'";
         }
-        ASSERT_TRUE(same(read_leading_number(text), read_leading_number(text + "\xEF\xBC")))
+        ASSERT_TRUE(same(leading_number(text), leading_number(text + "\xEF\xBC")))
             << '"' << text << "\" + a truncated character";
     }
 }
@@ -190,7 +190,7 @@ TEST(NumberReaderProperties, SeventeenSignificantDigitsReadBackExactly) {
             std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16)
                 .ptr;
         const std::string text(buffer, end);
-        ASSERT_TRUE(same(read_leading_number(text), value)) << text;
+        ASSERT_TRUE(same(leading_number(text), value)) << text;
         const auto strict = to_number(text);
         ASSERT_TRUE(strict.has_value()) << text;
         ASSERT_TRUE(same(*strict, value)) << text;

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace velkaro {
@@ -17,15 +18,15 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct LenientCase : testing_support::NamedRow {
     std::string text;
-    double value;
+    std::optional<double> value;  // none: the text has no leading number
 };
 
 class ReadLeadingNumber : public testing::TestWithParam<LenientCase> {};
 
 TEST_P(ReadLeadingNumber, ReadsTheLeadingNumber) {
-    const double value = read_leading_number(GetParam().text);
+    const std::optional<double> value = leading_number(GetParam().text);
     EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
-    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value));
+    EXPECT_EQ(std::signbit(value.value_or(0.0)), std::signbit(GetParam().value.value_or(0.0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,15 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"BlanksInExponent"}, "1 e - 2", 0.01},
         LenientCase{{"ExponentWithoutDigits"}, "7e", 7.0},
         LenientCase{{"ExponentSignWithoutDigits"}, "7e+x", 7.0},
-        LenientCase{{"OtherExponentLetter"}, "1d3", 1.0}, LenientCase{{"Empty"}, "", 0.0},
-        LenientCase{{"Letters"}, "abc", 0.0}, LenientCase{{"Negative"}, "-5", -5.0},
+        LenientCase{{"OtherExponentLetter"}, "1d3", 1.0}, LenientCase{{"Empty"}, "", std::nullopt},
+        LenientCase{{"Letters"}, "abc", std::nullopt}, LenientCase{{"Negative"}, "-5", -5.0},
         LenientCase{{"Plus"}, "+5", 5.0}, LenientCase{{"SignThenBlank"}, "- 5", -5.0},
-        LenientCase{{"LoneSign"}, "-", 0.0}, LenientCase{{"DoubleSign"}, "--5", 0.0},
-        LenientCase{{"LonePoint"}, ".", 0.0}, LenientCase{{"LeadingPoint"}, ".5", 0.5},
+        LenientCase{{"LoneSign"}, "-", std::nullopt},
+        LenientCase{{"DoubleSign"}, "--5", std::nullopt},
+        LenientCase{{"LonePoint"}, ".", std::nullopt}, LenientCase{{"LeadingPoint"}, ".5", 0.5},
         LenientCase{{"TrailingPoint"}, "5.", 5.0}, LenientCase{{"SecondPointEndsIt"}, "1.2.3", 1.2},
         LenientCase{{"LeadingZero"}, "07", 7.0}, LenientCase{{"NoHexPrefix"}, "0x1A", 0.0},
-        LenientCase{{"NoInfinity"}, "inf", 0.0}, LenientCase{{"NoNaN"}, "nan", 0.0},
-        LenientCase{{"NegativeZero"}, "-0", -0.0}, LenientCase{{"BeyondDouble"}, "1e309", kInf},
+        LenientCase{{"NoInfinity"}, "inf", std::nullopt},
+        LenientCase{{"NoNaN"}, "nan", std::nullopt}, LenientCase{{"NegativeZero"}, "-0", -0.0},
+        LenientCase{{"BeyondDouble"}, "1e309", kInf},
         LenientCase{{"BeyondDoubleNegative"}, "-1e400", -kInf},
         LenientCase{{"HugeExponent"}, "1e99999999999999999999999", kInf},
         LenientCase{{"HugeNegativeExponent"}, "1e-99999999999999999999999", 0.0},
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"WideBlanksAnywhere"}, "\u00A01\u20002\u200A.\u202F5\u205Fe\u30001", 125.0},
         LenientCase{{"OtherSpaceEndsIt"}, "1\u16802", 1.0},
         LenientCase{{"LineSeparatorEndsIt"}, "1\u20282", 1.0},
-        LenientCase{{"MinusSignIsNoSign"}, "\u22125", 0.0},
+        LenientCase{{"MinusSignIsNoSign"}, "\u22125", std::nullopt},
         LenientCase{{"ArabicIndicDigitEndsIt"}, "1\u0662", 1.0},
         LenientCase{{"LoneContinuationByte"},
                     "5\x80"
@@ -98,19 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"IllFormedFirst"},
                     "\xFF"
                     "50",
-                    0.0}),
+                    std::nullopt}),
     testing_support::RowName{});
 
 TEST(ReadLeadingNumber, LongTexts) {
-    EXPECT_EQ(read_leading_number(std::string(100'000, '0') + "50"), 50.0);
-    EXPECT_EQ(read_leading_number("0." + std::string(100'000, '3')), 1.0 / 3.0);
-    EXPECT_EQ(read_leading_number(std::string(100'000, '9')), kInf);
-    EXPECT_EQ(read_leading_number(std::string(100'000, ' ') + "7"), 7.0);
+    EXPECT_EQ(leading_number(std::string(100'000, '0') + "50"), 50.0);
+    EXPECT_EQ(leading_number("0." + std::string(100'000, '3')), 1.0 / 3.0);
+    EXPECT_EQ(leading_number(std::string(100'000, '9')), kInf);
+    EXPECT_EQ(leading_number(std::string(100'000, ' ') + "7"), 7.0);
     std::string invisibles;
     for (int i = 0; i < 30'000; ++i) {
         invisibles += "\u200B";
     }
-    EXPECT_EQ(read_leading_number(invisibles + "5" + invisibles + "0"), 50.0);
+    EXPECT_EQ(leading_number(invisibles + "5" + invisibles + "0"), 50.0);
 }
 
 TEST(LeadingNumber, TellsANumberFromNone) {
@@ -130,8 +133,8 @@ TEST(ReadLeadingNumber, IgnoresTheProcessLocale) {
         std::setlocale(LC_ALL, "German_Germany.1252") == nullptr) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
-    EXPECT_EQ(read_leading_number("2.5"), 2.5);
-    EXPECT_EQ(read_leading_number("2,5"), 2.0);
+    EXPECT_EQ(leading_number("2.5"), 2.5);
+    EXPECT_EQ(leading_number("2,5"), 2.0);
     EXPECT_EQ(to_number("2.5"), 2.5);
     std::setlocale(LC_ALL, "C");
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace velkaro {
 
@@ -50,10 +52,6 @@ QueryOutcome leaves(float main_parameter, Bounds bounds, std::optional<double> g
 const QueryOutcome kFiftyAtSeven = shows("0.012", 50.0F, {40.0F, 63.0F}, 7.0);
 const QueryOutcome kFiveHundredAtSeven = shows("0.04", 500.0F, {400.0F, 630.0F}, 7.0);
 
-QueryOutcome evaluate_texts(std::string_view main_parameter, std::string grade) {
-    return evaluate(main_parameter, [grade] { return grade; });
-}
-
 struct QueryCase : testing_support::NamedRow {
     std::string main_parameter;
     std::string grade;
@@ -63,7 +61,7 @@ struct QueryCase : testing_support::NamedRow {
 class Evaluate : public testing::TestWithParam<QueryCase> {};
 
 TEST_P(Evaluate, GivesTheOutcome) {
-    EXPECT_EQ(evaluate_texts(GetParam().main_parameter, GetParam().grade), GetParam().outcome);
+    EXPECT_EQ(evaluate(GetParam().main_parameter, GetParam().grade), GetParam().outcome);
 }
 
 // Typed as plain ASCII: how every text has always been read.
@@ -162,27 +160,39 @@ TEST(Evaluate, ReachesEveryCell) {
     int range = 1;
     for (const char* main_parameter : upper_bounds) {
         for (int grade = 1; grade <= 12; ++grade) {
-            const auto k = static_cast<std::size_t>(range);
-            EXPECT_EQ(evaluate_texts(main_parameter, std::to_string(grade)),
-                      shows(*cell(range, grade), kRangeBounds[k],
-                            {kRangeBounds[k - 1], kRangeBounds[k]}, grade))
+            const Bounds bounds = range_bounds(range);
+            EXPECT_EQ(evaluate(main_parameter, std::to_string(grade)),
+                      shows(*cell(range, grade), bounds.upper, bounds, grade))
                 << main_parameter << ' ' << grade;
         }
         ++range;
     }
 }
 
-TEST(Evaluate, FetchesTheGradeOnlyForAMainParameterInTheTable) {
-    int fetches = 0;
-    const auto grade = [&fetches] {
-        ++fetches;
-        return std::string("7");
+// Outside the table the grade text is never converted: no grade text, be it a
+// grade, another number or no number at all, can change the outcome.
+TEST(Evaluate, TheGradeCannotChangeTheOutcomeOutsideTheTable) {
+    // clang-format off
+    const std::pair<std::string_view, QueryOutcome> outside[] = {
+        {"2000", clears(2000.0F)},
+        {"", kClearsUnread},
+        {"abc", kClearsUnread},
+        {"0", clears(0.0F)},
+        {"-5", clears(-5.0F)},
+        {"1000.0001", clears(1000.0001F)},
+        {"1e39", clears(kFloatInf)},
     };
-    EXPECT_EQ(evaluate("2000", grade), clears(2000.0F));
-    EXPECT_EQ(evaluate("", grade), kClearsUnread);
-    EXPECT_EQ(fetches, 0);
-    EXPECT_EQ(evaluate("50", grade), kFiftyAtSeven);
-    EXPECT_EQ(fetches, 1);
+    // clang-format on
+    const std::string_view grades[] = {
+        "7", "13", "7.5", "1e999", "", "seven", "-", "7x", "1\u00A02", "\xFF", "７ｘ",
+    };
+    for (const auto& [main_parameter, outcome] : outside) {
+        for (const std::string_view grade : grades) {
+            EXPECT_EQ(evaluate(main_parameter, grade), outcome)
+                << '"' << main_parameter << "\" with grade \"" << grade << '"';
+        }
+    }
+    EXPECT_EQ(evaluate("50", "7"), kFiftyAtSeven);
 }
 
 }  // namespace

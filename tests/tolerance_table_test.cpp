@@ -7,9 +7,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkaro {
@@ -26,6 +31,111 @@ double value_at(int range, int grade) {
     double value = std::numeric_limits<double>::quiet_NaN();
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+// A cell as a reader of the table finds it: by its row's range and its grade.
+std::string cell_name(int range, int grade) {
+    const Bounds bounds = range_bounds(range);
+    std::ostringstream name;
+    name << bounds.lower << " < L ≤ " << bounds.upper << " mm, grade " << grade;
+    return name.str();
+}
+
+// Every value is a preferred number: 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6 or 8
+// times a power of ten. Its place in that series counts ten steps a decade;
+// read from the text "0.<zeros><digits>" itself, so that no rounding hides
+// a wrong digit. nullopt for any other text.
+constexpr std::string_view kSeriesDigits[] = {"1", "12", "15", "2", "25", "3", "4", "5", "6", "8"};
+constexpr int kSeriesSteps = static_cast<int>(std::size(kSeriesDigits));
+
+std::optional<int> series_step(std::string_view text) {
+    if (text.substr(0, 2) != "0.") {
+        return std::nullopt;
+    }
+    const std::string_view digits = text.substr(2);
+    const std::size_t zeros = digits.find_first_not_of('0');
+    if (zeros == std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (int i = 0; i < kSeriesSteps; ++i) {
+        if (digits.substr(zeros) == kSeriesDigits[i]) {
+            return -kSeriesSteps * (static_cast<int>(zeros) + 1) + i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The text of a series step, the inverse of series_step (for any step, as a
+// neighbour of a wrong cell may give one above 1 mm).
+std::string series_text(int step) {
+    const int decade =
+        step >= 0 ? step / kSeriesSteps : -((kSeriesSteps - 1 - step) / kSeriesSteps);
+    std::string digits(kSeriesDigits[static_cast<std::size_t>(step - decade * kSeriesSteps)]);
+    if (decade < 0) {
+        return "0." + std::string(static_cast<std::size_t>(-decade - 1), '0') + digits;
+    }
+    const auto whole = static_cast<std::size_t>(decade) + 1;
+    if (digits.size() <= whole) {
+        return digits + std::string(whole - digits.size(), '0');
+    }
+    return digits.insert(whole, ".");
+}
+
+// How the table is made: from one range to the next every value grows by
+// one step of the series (about 1.25 times); from one grade to the next by
+// two steps (about 1.6 times), except three steps (2 times) from grade 1 to
+// 2, from 2 to 3 and from 11 to 12. The same in every row and every column.
+constexpr int kRangeStep = 1;
+constexpr int kGradeSteps[kGradeCount - 1] = {3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 3};
+
+// Each cell is checked against each of its neighbours in its row and its
+// column: a wrong value, wherever it stands, disagrees with all of them (its
+// neighbours with it alone), and is named with the values they give.
+TEST(ToleranceTable, EveryValueFollowsFromItsNeighbours) {
+    struct Neighbour {
+        int range;
+        int grade;
+    };
+    for (int range = 1; range <= kRangeCount; ++range) {
+        for (int grade = 1; grade <= kGradeCount; ++grade) {
+            const auto text = text_at(range, grade);
+            const auto step = series_step(text);
+            EXPECT_TRUE(step.has_value()) << cell_name(range, grade) << " holds " << text
+                                          << ", which is not a preferred number";
+            const Neighbour neighbours[] = {
+                {range - 1, grade}, {range + 1, grade}, {range, grade - 1}, {range, grade + 1}};
+            int count = 0;
+            std::vector<std::string> disagreeing;
+            for (const auto& [other_range, other_grade] : neighbours) {
+                if (other_range < 1 || other_range > kRangeCount || other_grade < 1 ||
+                    other_grade > kGradeCount) {
+                    continue;
+                }
+                ++count;
+                const auto other_text = text_at(other_range, other_grade);
+                const auto other_step = series_step(other_text);
+                if (!step || !other_step) {
+                    continue;
+                }
+                const int between = other_range != range
+                                        ? (range - other_range) * kRangeStep
+                                        : (grade > other_grade ? kGradeSteps[other_grade - 1]
+                                                               : -kGradeSteps[grade - 1]);
+                if (*other_step + between != *step) {
+                    disagreeing.push_back(cell_name(other_range, other_grade) + " (" +
+                                          std::string(other_text) + ") gives " +
+                                          series_text(*other_step + between));
+                }
+            }
+            std::string reasons;
+            for (const std::string& reason : disagreeing) {
+                reasons += "\n  " + reason;
+            }
+            EXPECT_TRUE(disagreeing.empty())
+                << cell_name(range, grade) << " holds " << text << ", which " << disagreeing.size()
+                << " of its " << count << " neighbours do not give:" << reasons;
+        }
+    }
 }
 
 // A typo in one cell nearly always breaks the order of its row or column.
@@ -65,13 +175,14 @@ TEST(ToleranceTable, TextsArePlainMillimetreFractions) {
     EXPECT_EQ(*distinct_values.rbegin(), 0.6);
 }
 
+// The cells that anchor the table's pattern to the standard's values.
 TEST(ToleranceTable, NamedCells) {
-    EXPECT_EQ(cell(5, 7.0), "0.012");
-    EXPECT_EQ(cell(2, 1.0), "0.00025");
-    EXPECT_EQ(cell(11, 12.0), "0.6");
-    EXPECT_EQ(cell(1, 1.0), "0.0002");
-    EXPECT_EQ(cell(3, 12.0), "0.1");
-    EXPECT_EQ(cell(9, 4.0), "0.008");
+    EXPECT_EQ(cell(5, 7.0), "0.012") << cell_name(5, 7);
+    EXPECT_EQ(cell(2, 1.0), "0.00025") << cell_name(2, 1);
+    EXPECT_EQ(cell(11, 12.0), "0.6") << cell_name(11, 12);
+    EXPECT_EQ(cell(1, 1.0), "0.0002") << cell_name(1, 1);
+    EXPECT_EQ(cell(3, 12.0), "0.1") << cell_name(3, 12);
+    EXPECT_EQ(cell(9, 4.0), "0.008") << cell_name(9, 4);
 }
 
 TEST(ToleranceTable, OnlyWholeGradesOneToTwelveHaveCells) {
@@ -127,13 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
 // Every bound closes its own range and opens the next one.
 TEST(FindRange, EveryBoundBelongsToTheRangeBelow) {
     for (int k = 1; k <= kRangeCount; ++k) {
-        const float upper = kRangeBounds[static_cast<std::size_t>(k)];
+        const float upper = range_bounds(k).upper;
         EXPECT_EQ(find_range(upper), k);
         EXPECT_EQ(find_range(std::nextafter(upper, 0.0F)), k);
         if (k < kRangeCount) {
             EXPECT_EQ(find_range(std::nextafter(upper, kInf)), k + 1);
         }
     }
+}
+
+// The ranges follow one another from 0 to 1000 mm; there are no others.
+TEST(RangeBounds, TileTheTable) {
+    EXPECT_EQ(range_bounds(1).lower, 0.0F);
+    for (int k = 2; k <= kRangeCount; ++k) {
+        EXPECT_EQ(range_bounds(k).lower, range_bounds(k - 1).upper) << "range " << k;
+    }
+    EXPECT_EQ(range_bounds(kRangeCount).upper, 1000.0F);
+    EXPECT_EQ(range_bounds(0), Bounds{});
+    EXPECT_EQ(range_bounds(kRangeCount + 1), Bounds{});
 }
 
 }  // namespace

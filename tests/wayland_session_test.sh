@@ -65,7 +65,7 @@ ended=0
 slow=0
 for run in $(seq "$runs"); do
     action=close
-    ((run % 2)) && action=exit
+    ((run % 2)) && action='exit'
     # A file of its own for each run: the background shell truncates a
     # shared one only when it gets to it, after the first look may have
     # read the previous run's lines.
@@ -126,7 +126,7 @@ for want in "minimum size: 174 by 111" "maximum size: 174 by 111" \
 done
 motif=$(xprop -id "$main" _MOTIF_WM_HINTS | sed 's/.*= //')
 IFS=', ' read -r flags functions decorations _ <<<"$motif"
-((flags & 3)) && ! ((functions & 0x11)) && ! ((decorations & 0x41)) ||
+(( (flags & 3) && !(functions & 0x11) && !(decorations & 0x41) )) ||
     fail "through XWayland, the window can be maximized: _MOTIF_WM_HINTS $motif"
 echo "ok: through XWayland on $DISPLAY: fixed 174 x 111, no maximize, centred in ${root_w}x$root_h"
 

@@ -49,7 +49,7 @@ sleep 1 # well past the double-click time
 echo "ok: $session: a double-click on 应用举例 leaves the examples window open"
 
 read -r x y w h < <(geometry "$examples")
-[ "$w" -eq 504 ] && [ "$h" -eq 536 ] || fail "$session: examples window ${w}x$h"
+((w == 504 && h == 536)) || fail "$session: examples window ${w}x$h"
 extents=$(xprop -id "$examples" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
 IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
 ((x - left >= 0 && y - top >= 0)) ||

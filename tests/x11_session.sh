@@ -23,7 +23,7 @@ check_window() {
         fail "$name: has a maximize button ($motif)"
     ((flags & 3)) || fail "$name: no Motif hints ($motif)"
     read -r x y w h < <(geometry "$id")
-    [ "$w" -eq "$want_w" ] && [ "$h" -eq "$want_h" ] || fail "$name: size ${w}x$h"
+    ((w == want_w && h == want_h)) || fail "$name: size ${w}x$h"
     local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2))
     ((x >= cx - 2 && x <= cx + 2 && y >= cy - 2 && y <= cy + title_bar + 2)) ||
         fail "$name: at $x,$y, not centred at $cx,$cy"

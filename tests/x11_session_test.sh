@@ -22,6 +22,7 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 at_exit "rm -rf '$XDG_RUNTIME_DIR'"
+# shellcheck disable=SC2016 # $app is read when the program has been started, at exit
 at_exit 'kill ${app:-} 2>/dev/null'
 
 # No system font file is mapped: every text comes from the program's own.

@@ -193,10 +193,6 @@ std::optional<double> leading_number(std::string_view text) {
     return convert(scan);
 }
 
-double read_leading_number(std::string_view text) {
-    return leading_number(text).value_or(0.0);
-}
-
 std::optional<double> to_number(std::string_view text) {
     text.remove_prefix(blank_prefix(text));
     const Scan scan = scan_number(text, is_never_skipped);

@@ -27,9 +27,6 @@ namespace velkaro {
 //  - Beyond the double range the result is +-infinity; below it, +-0.
 [[nodiscard]] std::optional<double> leading_number(std::string_view text);
 
-// The leading number as above, and 0 for a text that has none; never fails.
-[[nodiscard]] double read_leading_number(std::string_view text);
-
 // Converts the whole of `text` to a number: blanks (space, tab, CR, LF and
 // the Unicode spaces) may stand before and after it, everything else must
 // be one number in the form above. nullopt otherwise ("", "abc", "-", "7e",

@@ -6,9 +6,9 @@
 
 namespace velkaro {
 
-QueryOutcome evaluate(std::string_view main_parameter_text, const GradeTextSource& grade_text) {
+QueryOutcome evaluate(std::string_view main_parameter, std::string_view grade) {
     QueryOutcome outcome;
-    const auto number = leading_number(main_parameter_text);
+    const auto number = leading_number(main_parameter);
     outcome.main_parameter_found = number.has_value();
     outcome.main_parameter = narrow_to_float(number.value_or(0.0));
     const auto range = find_range(outcome.main_parameter);
@@ -17,9 +17,8 @@ QueryOutcome evaluate(std::string_view main_parameter_text, const GradeTextSourc
         outcome.bounds = {kRangeBounds.front(), kRangeBounds.back()};
         return outcome;
     }
-    outcome.bounds = {kRangeBounds[static_cast<std::size_t>(*range - 1)],
-                      kRangeBounds[static_cast<std::size_t>(*range)]};
-    outcome.grade = to_number(grade_text());
+    outcome.bounds = range_bounds(*range);
+    outcome.grade = to_number(grade);
     if (const auto text = outcome.grade ? cell(*range, *outcome.grade) : std::nullopt) {
         outcome.action = ResultAction::show;
         outcome.text = *text;

@@ -3,10 +3,10 @@
 // should do. Holds no state between queries.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "tolerance/tolerance_table.h"
 
 namespace velkaro {
 
@@ -14,14 +14,6 @@ enum class ResultAction {
     show,             // set the result box to `text`
     clear,            // set the result box to ""
     leave_unchanged,  // do not touch the result box
-};
-
-// A range of the main parameter: lower < L <= upper, in mm.
-struct Bounds {
-    float lower = 0.0F;
-    float upper = 0.0F;
-
-    friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
 struct QueryOutcome {
@@ -37,15 +29,11 @@ struct QueryOutcome {
     friend bool operator==(const QueryOutcome&, const QueryOutcome&) = default;
 };
 
-// Fetches the grade text; called at most once, and only when the main
-// parameter lies inside the table.
-using GradeTextSource = std::function<std::string()>;
-
 // The main parameter is read leniently, narrowed to float and placed in a
-// range; outside the table the outcome is `clear` and the grade is never
-// fetched. Otherwise the grade text is converted strictly; a grade that is
-// not one of 1..12, or not a number at all, leaves the result unchanged.
-[[nodiscard]] QueryOutcome evaluate(std::string_view main_parameter_text,
-                                    const GradeTextSource& grade_text);
+// range; outside the table the outcome is `clear` and the grade text is not
+// even converted, so no grade text can change that outcome. Otherwise the
+// grade text is converted strictly; a grade that is not one of 1..12, or not
+// a number at all, leaves the result unchanged.
+[[nodiscard]] QueryOutcome evaluate(std::string_view main_parameter, std::string_view grade);
 
 }  // namespace velkaro

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tolerance/tolerance_table.h"
 
-#include <cstddef>
-
 namespace velkaro {
 namespace {
 
@@ -38,9 +36,8 @@ constexpr std::string_view kCells[kRangeCount][kGradeCount] = {
 std::optional<int> find_range(float main_parameter) noexcept {
     // NaN fails every comparison and so falls through to nullopt.
     for (int k = 1; k <= kRangeCount; ++k) {
-        const auto lower = kRangeBounds[static_cast<std::size_t>(k - 1)];
-        const auto upper = kRangeBounds[static_cast<std::size_t>(k)];
-        if (main_parameter > lower && main_parameter <= upper) {
+        const Bounds bounds = range_bounds(k);
+        if (main_parameter > bounds.lower && main_parameter <= bounds.upper) {
             return k;
         }
     }

@@ -37,7 +37,7 @@ void add(std::vector<std::string>& texts, const QueryOutcome& outcome) {
 
 void add_query(std::vector<std::string>& texts, std::string_view main_parameter,
                std::string_view grade) {
-    add(texts, evaluate(main_parameter, [grade] { return std::string(grade); }));
+    add(texts, evaluate(main_parameter, grade));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::query() {
     const std::string main_parameter = td_->text().toStdString();
-    apply(evaluate(main_parameter, [this] { return cdj_->currentText().toStdString(); }));
+    apply(evaluate(main_parameter, cdj_->currentText().toStdString()));
 }
 
 void MainWindow::apply(const QueryOutcome& outcome) {

@@ -199,11 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string main = provider.ConsumeRandomLengthString();
     const std::string grade = provider.ConsumeRemainingBytesAsString();
 
-    int fetches = 0;
-    const velkaro::QueryOutcome outcome = velkaro::evaluate(main, [&] {
-        ++fetches;
-        return grade;
-    });
+    const velkaro::QueryOutcome outcome = velkaro::evaluate(main, grade);
     const double main_parameter = reference_lenient(main);
     if (!same(outcome.main_parameter, velkaro::narrow_to_float(main_parameter)) ||
         outcome.main_parameter_found != !reference_number(main).empty()) {
@@ -213,8 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float lower = outcome.bounds.lower;
     const float upper = outcome.bounds.upper;
     const bool in_bounds = outcome.main_parameter > lower && outcome.main_parameter <= upper;
-    if (range && (lower != velkaro::kRangeBounds[static_cast<std::size_t>(*range - 1)] ||
-                  upper != velkaro::kRangeBounds[static_cast<std::size_t>(*range)] || !in_bounds)) {
+    if (range && (outcome.bounds != velkaro::range_bounds(*range) || !in_bounds)) {
         fail("the outcome's range does not hold the main parameter", main, grade);
     }
     const auto reference_grade = reference_strict(grade);
@@ -232,8 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case velkaro::ResultAction::clear:
-            if (fetches != 0) {
-                fail("fetched the grade for a main parameter outside the table", main, grade);
+            if (velkaro::evaluate(main, "7") != outcome) {
+                fail("the grade changes the outcome for a main parameter outside the table", main,
+                     grade);
             }
             if (range || in_bounds || lower != velkaro::kRangeBounds.front() ||
                 upper != velkaro::kRangeBounds.back() || outcome.grade) {
@@ -242,8 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [[fallthrough]];
         case velkaro::ResultAction::leave_unchanged:
             if (outcome.action == velkaro::ResultAction::leave_unchanged &&
-                (!range || fetches != 1 ||
-                 (outcome.grade && velkaro::cell(*range, *outcome.grade).has_value()))) {
+                (!range || (outcome.grade && velkaro::cell(*range, *outcome.grade).has_value()))) {
                 fail("leaves the result for a grade that has a cell", main, grade);
             }
             if (!outcome.text.empty()) {
@@ -253,9 +248,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default:
             fail("an outcome of no known kind", main, grade);
     }
-    if (fetches > 1) {
-        fail("fetched the grade more than once", main, grade);
-    }
     for (const bool result_box_was_empty : {false, true}) {
         if (!one_line(velkaro::explain(outcome, result_box_was_empty))) {
             fail("the explanation is not one well-formed line", main, grade);
@@ -263,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const std::string* text : {&main, &grade}) {
-        if (!same(velkaro::read_leading_number(*text), reference_lenient(*text))) {
+        if (!same(velkaro::leading_number(*text).value_or(0.0), reference_lenient(*text))) {
             fail("lenient reading disagrees with the reference", main, grade);
         }
         const auto strict = velkaro::to_number(*text);

@@ -1,9 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Test programs built for Windows run here under Wine (tests/windows/with_wine.sh sets it up),
 # which finds their DLLs in Qt's and the compiler's folders.
-if(VELKARO_BUILD_UI)
-    find_package(Qt6 REQUIRED COMPONENTS Core)
-endif()
 include("${PROJECT_SOURCE_DIR}/cmake/WindowsRuntime.cmake")
 velkaro_windows_dll_dirs(velkaro_dll_dirs)
 list(JOIN velkaro_dll_dirs : velkaro_wine_path)
