@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What a double-click selects in the boxes and what the keypad's decimal key types, driven through
-// the real widgets.
+// What a double-click selects in the boxes, what Enter does on the buttons,
+// and what the keypad's decimal key types, driven through the real widgets.
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "ui_driver.h"
 
 using velkaro::testing_support::double_click;
+using velkaro::testing_support::focused_control;
 using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
@@ -98,6 +100,41 @@ class KeysAndSelectionTest : public QObject {
         QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(td()->selectedText(), QStringLiteral("mm"));
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"Command查询", "Command退出", "Command应用举例"}) {
+            QTest::addRow("%s Return", name) << name << int{Qt::Key_Return};
+            QTest::addRow("%s keypad Enter", name) << name << int{Qt::Key_Enter};
+        }
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        for (int tabs = 0; tabs < 6 && focused_control(*window_) != button; ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(focused_control(*window_), button);
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QSignalSpy clicks(named<QPushButton>(*window_, button.toUtf8().constData()),
+                          &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(clicks.size(), 1);
+        if (button == QStringLiteral("Command查询")) {
+            QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        } else if (button == QStringLiteral("Command退出")) {
+            // Outside an event loop, Exit closes the windows and asks the
+            // (not running) loop to end; main_window_test runs it in one.
+            QVERIFY(!window_->isVisible());
+        } else {
+            QCOMPARE(live_windows<velkaro::ui::ExamplesWindow>().size(), 1);
+        }
+        for (QPushButton* any : window_->findChildren<QPushButton*>()) {
+            QVERIFY(!any->isDefault());
+            QVERIFY(!any->autoDefault());
+        }
     }
 
     // What the keypad's decimal key sends on a layout with a decimal comma

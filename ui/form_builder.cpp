@@ -4,12 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 
 #include <algorithm>
 #include <vector>
 
 #include "ui/caption_font.h"
+#include "ui/enter_push_button.h"
 #include "ui/list_combo_box.h"
 #include "ui/number_line_edit.h"
 #include "ui/picture_box.h"
@@ -48,9 +48,7 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
             return combo;
         }
         case ControlKind::button: {
-            auto* button = new QPushButton(text, &window);
-            button->setAutoDefault(false);
-            return button;
+            return new EnterPushButton(text, &window);
         }
         case ControlKind::label:
             return new QLabel(text, &window);
