@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ constexpr Case kCases[] = {
     {u"中|文", u""},
     {u"1\u200B0|00", u"1\u200B000"},
     {u"\u200B|50\u200B", u"50"},
+    {u"x|\u200B1", u"1"},
+    {u"1\u200B|x", u"1"},
+    {u"\u200B|\u200B", u""},
     {u"5\U000E0020|0", u"5\U000E00200"},
     {u"5\U0001F600|0", u"0"},
     {u"5\xD800|0", u"0"},
@@ -63,6 +67,57 @@ TEST(NumberSpan, IsTheWholeNumberAtThePosition) {
             span ? text.substr(span->begin, span->end - span->begin) : std::u16string();
         EXPECT_EQ(found, c.number) << "case " << (&c - kCases);
     }
+}
+
+// Every text of up to five characters from a small alphabet, at every
+// position: a span touches the position (or is beyond characters of no
+// width only), holds a digit, does not begin or
+// end with an invisible character, and is the same span from every
+// position inside it.
+TEST(NumberSpan, IsOneWordFromEveryPositionInIt) {
+    constexpr std::u16string_view kAlphabet = u"1.e-+x\u200B\u3002\xD800\xDC00";
+    std::u16string text;
+    const auto check = [&text] {
+        for (std::size_t position = 0; position <= text.size(); ++position) {
+            const auto span = number_span(text, position);
+            if (!span) {
+                continue;
+            }
+            ASSERT_LT(span->begin, span->end);
+            ASSERT_LE(span->end, text.size());
+            // Between the position and the span only characters of no width.
+            for (std::size_t i = std::min(position, span->begin); i < span->begin; ++i) {
+                ASSERT_EQ(text[i], u'\u200B');
+            }
+            for (std::size_t i = span->end; i < position; ++i) {
+                ASSERT_EQ(text[i], u'\u200B');
+            }
+            const std::u16string_view found =
+                std::u16string_view(text).substr(span->begin, span->end - span->begin);
+            ASSERT_NE(found.find(u'1'), std::u16string_view::npos);
+            ASSERT_NE(found.front(), u'\u200B');
+            ASSERT_NE(found.back(), u'\u200B');
+            for (std::size_t inside = span->begin + 1; inside < span->end; ++inside) {
+                ASSERT_EQ(number_span(text, inside), span);
+            }
+        }
+    };
+    std::size_t count = 0;
+    for (std::size_t length = 0; length <= 5; ++length) {
+        std::size_t combinations = 1;
+        for (std::size_t i = 0; i < length; ++i) {
+            combinations *= kAlphabet.size();
+        }
+        for (std::size_t n = 0; n < combinations; ++n) {
+            text.clear();
+            for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kAlphabet.size()) {
+                text += kAlphabet[rest % kAlphabet.size()];
+            }
+            check();
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 100'000U);
 }
 
 TEST(NumberSpan, TakesAnyPosition) {

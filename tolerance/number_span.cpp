@@ -2,6 +2,7 @@
 #include "tolerance/number_span.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -92,19 +93,17 @@ void drop_stray_signs_and_letters(std::vector<Kind>& kinds) {
     kinds = std::move(result);
 }
 
-bool in_number(Kind kind) {
-    return kind != Kind::other && kind != Kind::invisible;
-}
-
 }  // namespace
 
 std::optional<TextSpan> number_span(std::u16string_view text, std::size_t position) {
     std::vector<Kind> kinds = kinds_of(text);
     drop_stray_signs_and_letters(kinds);
     position = std::min(position, text.size());
+    // Invisible characters have no width: a position beside one is also
+    // beside the characters beyond it.
     std::size_t at = position;
-    if (at == text.size() || !in_number(kinds[at])) {
-        if (at == 0 || !in_number(kinds[at - 1])) {
+    if (at == text.size() || kinds[at] == Kind::other) {
+        if (at == 0 || kinds[at - 1] == Kind::other) {
             return std::nullopt;
         }
         --at;
@@ -117,18 +116,18 @@ std::optional<TextSpan> number_span(std::u16string_view text, std::size_t positi
     while (end < text.size() && kinds[end] != Kind::other) {
         ++end;
     }
+    const auto first = kinds.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = kinds.begin() + static_cast<std::ptrdiff_t>(end);
+    if (std::find(first, last, Kind::digit) == last) {
+        return std::nullopt;
+    }
     while (kinds[begin] == Kind::invisible) {
         ++begin;
     }
     while (kinds[end - 1] == Kind::invisible) {
         --end;
     }
-    for (std::size_t i = begin; i < end; ++i) {
-        if (kinds[i] == Kind::digit) {
-            return TextSpan{begin, end};
-        }
-    }
-    return std::nullopt;
+    return TextSpan{begin, end};
 }
 
 }  // namespace velkaro

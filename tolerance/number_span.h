@@ -26,7 +26,8 @@ struct TextSpan {
 // digit or point, and before a digit or point), and an exponent letter
 // ("e", "E") between a digit or point and a digit or a signed digit; the
 // full-width forms count as their ASCII counterparts, and the characters
-// that draw as nothing count inside a run but not at its ends. A run must
+// that draw as nothing count inside a run but not at its ends (a position
+// beside them is beside what lies beyond them, as on screen). A run must
 // hold a digit: "e", "-" and "." alone are no number. Any text and any
 // position are accepted; a position past the end counts as the end.
 [[nodiscard]] std::optional<TextSpan> number_span(std::u16string_view text, std::size_t position);
