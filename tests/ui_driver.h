@@ -53,12 +53,15 @@ inline void type_over(QComboBox* combo, const QString& text) {
     type_over(combo->lineEdit(), text);
 }
 
-// A double-click on the middle of `widget` as the window system reports one:
+// A double-click on the middle of `widget` (or at `at`) as the window system reports one:
 // two presses that Qt itself pairs, so the widget sees the first press too.
-inline void double_click(QWidget* widget) {
+// `at` is in the widget's coordinates.
+inline void double_click(QWidget* widget, QPoint at) {
     QWidget* window = widget->window();
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
-                       widget->mapTo(window, widget->rect().center()));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+inline void double_click(QWidget* widget) {
+    double_click(widget, widget->rect().center());
 }
 
 // The named control of `window` that holds the keyboard focus (a combo

@@ -3,15 +3,15 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 
 #include <algorithm>
 #include <vector>
 
 #include "ui/caption_font.h"
+#include "ui/enter_push_button.h"
 #include "ui/list_combo_box.h"
+#include "ui/number_line_edit.h"
 #include "ui/picture_box.h"
 
 namespace velkaro::ui {
@@ -22,13 +22,16 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
     switch (layout.kind) {
         case ControlKind::text_box:
         case ControlKind::read_only_text_box: {
-            auto* edit = new QLineEdit(text, &window);
+            auto* edit = new NumberLineEdit(text, &window);
             edit->setReadOnly(layout.kind == ControlKind::read_only_text_box);
             return edit;
         }
         case ControlKind::combo_box: {
             auto* combo = new ListComboBox(&window);
-            combo->setEditable(true);
+            // A line edit of its own rather than setEditable(true), which
+            // also builds the drop-down list at once; this way it is built
+            // when first opened.
+            combo->setLineEdit(new NumberLineEdit(QString(), combo));
             // The list is fixed: Enter must not add what was typed, and no
             // completion may change it.
             combo->setInsertPolicy(QComboBox::NoInsert);
@@ -45,9 +48,7 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
             return combo;
         }
         case ControlKind::button: {
-            auto* button = new QPushButton(text, &window);
-            button->setAutoDefault(false);
-            return button;
+            return new EnterPushButton(text, &window);
         }
         case ControlKind::label:
             return new QLabel(text, &window);

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+// What a double-click selects in the boxes, what Enter does on the buttons,
+// and what the keypad's decimal key types, driven through the real widgets.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "ui/examples_window.h"
+#include "ui/main_window.h"
+#include "ui_driver.h"
+
+using velkaro::testing_support::double_click;
+using velkaro::testing_support::focused_control;
+using velkaro::testing_support::live_windows;
+using velkaro::testing_support::named;
+using velkaro::testing_support::type_over;
+
+class KeysAndSelectionTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() {
+        window_ = std::make_unique<velkaro::ui::MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+    void cleanup() {
+        window_.reset();
+        qDeleteAll(live_windows<velkaro::ui::ExamplesWindow>());
+    }
+
+    void doubleClickOnTheResultCopiesItWhole() {
+        clickQuery();
+        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        for (const int at : {0, 1, 2, 4}) {
+            tgcz()->deselect();
+            double_click(tgcz(), boundary_point(tgcz(), at));
+            QCOMPARE(tgcz()->selectedText(), QStringLiteral("0.012"));
+        }
+        QTest::keyClick(tgcz(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0.012"));
+        if (QApplication::clipboard()->supportsSelection()) {
+            QCOMPARE(QApplication::clipboard()->text(QClipboard::Selection),
+                     QStringLiteral("0.012"));
+        }
+    }
+
+    // "|" in the text marks where the double-click lands; it is not typed.
+    void doubleClickSelectsTheNumberUnderThePointer_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("exponent") << "TD"
+                                  << "1.|5e3"
+                                  << "1.5e3";
+        QTest::newRow("signed exponent") << "TD"
+                                         << "-1.5e+|3"
+                                         << "-1.5e+3";
+        QTest::newRow("full width, ideographic point") << "TD"
+                                                       << "１|０。５"
+                                                       << "１０。５";
+        QTest::newRow("halfwidth ideographic point") << "TD"
+                                                     << "10｡|5"
+                                                     << "10｡5";
+        QTest::newRow("number among words") << "TD"
+                                            << "L=4|0.5 mm"
+                                            << "40.5";
+        QTest::newRow("a word is a word") << "TD"
+                                          << "40.5 m|m"
+                                          << "mm";
+        QTest::newRow("grade") << "Cdj"
+                               << "1|0.0"
+                               << "10.0";
+        QTest::newRow("full-width grade") << "Cdj"
+                                          << "＋|７"
+                                          << "＋７";
+    }
+    void doubleClickSelectsTheNumberUnderThePointer() {
+        QFETCH(QString, box);
+        QFETCH(QString, marked);
+        QFETCH(QString, selected);
+        QLineEdit* edit = box == QStringLiteral("TD") ? td() : cdj()->lineEdit();
+        const auto at = static_cast<int>(marked.indexOf(QLatin1Char('|')));
+        edit->setText(QString(marked).remove(at, 1));
+        double_click(edit, boundary_point(edit, at));
+        QCOMPARE(edit->selectedText(), selected);
+    }
+
+    void tripleClickAndKeysStillSelect() {
+        td()->setText(QStringLiteral("L=40.5 mm"));
+        const QPoint on_number = boundary_point(td(), 3);
+        double_click(td(), on_number);
+        QCOMPARE(td()->selectedText(), QStringLiteral("40.5"));
+        QTest::mouseClick(td(), Qt::LeftButton, {}, on_number);
+        QCOMPARE(td()->selectedText(), QStringLiteral("L=40.5 mm"));
+        QTest::keyClick(td(), Qt::Key_End);
+        QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(td()->selectedText(), QStringLiteral("mm"));
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"Command查询", "Command退出", "Command应用举例"}) {
+            QTest::addRow("%s Return", name) << name << int{Qt::Key_Return};
+            QTest::addRow("%s keypad Enter", name) << name << int{Qt::Key_Enter};
+        }
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        for (int tabs = 0; tabs < 6 && focused_control(*window_) != button; ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(focused_control(*window_), button);
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QSignalSpy clicks(named<QPushButton>(*window_, button.toUtf8().constData()),
+                          &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(clicks.size(), 1);
+        if (button == QStringLiteral("Command查询")) {
+            QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        } else if (button == QStringLiteral("Command退出")) {
+            // Outside an event loop, Exit closes the windows and asks the
+            // (not running) loop to end; main_window_test runs it in one.
+            QVERIFY(!window_->isVisible());
+        } else {
+            QCOMPARE(live_windows<velkaro::ui::ExamplesWindow>().size(), 1);
+        }
+        for (QPushButton* any : window_->findChildren<QPushButton*>()) {
+            QVERIFY(!any->isDefault());
+            QVERIFY(!any->autoDefault());
+        }
+    }
+
+    // What the keypad's decimal key sends on a layout with a decimal comma
+    // (Qt::Key_Comma, ","), on others (Qt::Key_Period, "."), and the main
+    // keyboard's comma, which stays a comma.
+    void keypadDecimalKeyTypesAPoint_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("key_text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("main parameter, keypad comma") << "TD" << true << int{Qt::Key_Comma} << ","
+                                                      << "40.5"
+                                                      << "0.012";
+        QTest::newRow("main parameter, keypad point") << "TD" << true << int{Qt::Key_Period} << "."
+                                                      << "40.5"
+                                                      << "0.012";
+        QTest::newRow("main parameter, comma key") << "TD" << false << int{Qt::Key_Comma} << ","
+                                                   << "40,5"
+                                                   << "0.01";
+        QTest::newRow("grade, keypad comma") << "Cdj" << true << int{Qt::Key_Comma} << ","
+                                             << "7.0"
+                                             << "0.012";
+        QTest::newRow("grade, comma key") << "Cdj" << false << int{Qt::Key_Comma} << ","
+                                          << "7,0"
+                                          << "";
+    }
+    void keypadDecimalKeyTypesAPoint() {
+        QFETCH(QString, box);
+        QFETCH(bool, keypad);
+        QFETCH(int, key);
+        QFETCH(QString, key_text);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        const bool grade = box == QStringLiteral("Cdj");
+        QLineEdit* edit = grade ? cdj()->lineEdit() : td();
+        type_over(edit, QString());
+        const auto modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        // Sent where the keyboard sends them: to the focused control (the
+        // combo box itself, which hands them to its edit field).
+        const QString digits = grade ? QStringLiteral("70") : QStringLiteral("405");
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            if (i == digits.size() - 1) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                    static_cast<Qt::Key>(key), key_text, modifiers);
+            }
+            QTest::keyClick(QApplication::focusWidget(), digits.at(i).toLatin1(), modifiers);
+        }
+        QCOMPARE(edit->text(), typed);
+        clickQuery();
+        QCOMPARE(tgcz()->text(), result);
+    }
+
+    void pasteKeepsItsComma() {
+        QApplication::clipboard()->setText(QStringLiteral("40,5"));
+        type_over(td(), QString());
+        QTest::keyClick(td(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(td()->text(), QStringLiteral("40,5"));
+    }
+
+    // The drop-down list is built when first opened, and then keeps the
+    // box's colours for its rows.
+    void listIsBuiltWhenFirstOpened() {
+        QVERIFY(cdj()->findChild<QAbstractItemView*>() == nullptr);
+        cdj()->showPopup();
+        QAbstractItemView* list = cdj()->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->palette().color(QPalette::Base), cdj()->palette().color(QPalette::Base));
+        QCOMPARE(list->palette().color(QPalette::Highlight),
+                 cdj()->palette().color(QPalette::Highlight));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(cdj()->currentText(), QStringLiteral("8"));
+    }
+
+  private:
+    QLineEdit* td() { return named<QLineEdit>(*window_, "TD"); }
+    QComboBox* cdj() { return named<QComboBox>(*window_, "Cdj"); }
+    QLineEdit* tgcz() { return named<QLineEdit>(*window_, "Tgcz"); }
+    void clickQuery() {
+        QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
+    }
+    // Where the cursor stands at `position` of the edit's text (the input
+    // method query gives its rectangle).
+    static QPoint boundary_point(QLineEdit* edit, int position) {
+        const int kept = edit->cursorPosition();
+        edit->setCursorPosition(position);
+        const QPoint point = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setCursorPosition(kept);
+        return point;
+    }
+
+    std::unique_ptr<velkaro::ui::MainWindow> window_;
+};
+
+QTEST_MAIN(KeysAndSelectionTest)
+#include "keys_and_selection_test.moc"
