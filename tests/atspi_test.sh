@@ -32,6 +32,14 @@ export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
 launcher=$!
 at_exit "kill $launcher 2>/dev/null"
+# Ready once it gives the accessibility bus's address; asked earlier, the
+# session bus would start a second launcher for the program.
+a11y_bus() {
+    dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus \
+        org.a11y.Bus.GetAddress 2>/dev/null | grep -q 'unix:'
+}
+for _ in $(seq 100); do a11y_bus && break; sleep 0.1; done
+a11y_bus || fail "the accessibility bus did not start"
 
 # Qt exposes its tree when asked to, whatever the desktop's settings say.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
