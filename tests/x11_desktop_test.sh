@@ -16,7 +16,9 @@ screen=${4:-640x480}
 percent=${5:-100}
 mkdir -p "$shots"
 
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helpers.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x11_helpers.sh"
+source "$here/x11_session.sh"
 start_xvfb "${screen%x*}" "${screen#*x}"
 if [ "$percent" -ne 100 ]; then
     export QT_SCALE_FACTOR=$((percent / 100)).$((percent % 100))
@@ -70,6 +72,9 @@ frame="$((w + left + right))x$((h + top + bottom)) at $((x - left)),$((y - top))
 ((((w * 100 / percent - 2) * 534 - (h * 100 / percent - 2) * 502) ** 2 <= (534 * 2) ** 2)) ||
     fail "$session: the examples window is ${w}x$h, not of the designed shape"
 echo "ok: $session: the examples window's frame, $frame, fits the $screen screen at $percent %"
+# Still of a fixed size, and centred up to the frame's unequal sides.
+title_bar=$((top - bottom))
+check_window "$examples" "$w" "$h" "$session: examples window"
 import -window root "$shots/small_screen_$shot.png"
 
 at "$examples" 250 300 2
