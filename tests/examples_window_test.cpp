@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "ui/application.h"
+#include "ui/examples_fit.h"
+#include "ui/examples_table.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui_driver.h"
@@ -47,8 +49,12 @@ class ExamplesWindowTest : public QObject {
         QVERIFY(examplesWindows().isEmpty());
         ExamplesWindow* window = open();
         QCOMPARE(window->windowTitle(), QStringLiteral("Velkaro"));
-        QCOMPARE(window->size(), QSize(504, 536));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const bool full = fitsAtFullSize(*window);
+        if (full) {
+            QCOMPARE(window->size(), QSize(504, 536));
+        }
+        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->maximumSize(), window->size());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window->parentWidget() == nullptr);
         QVERIFY(isCentred(*window));
@@ -58,9 +64,139 @@ class ExamplesWindowTest : public QObject {
         auto* picture = qobject_cast<PictureBox*>(children.front());
         QVERIFY(picture != nullptr);
         QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
-        QCOMPARE(picture->geometry(), QRect(0, 0, 513, 545));
-        QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(503, 536));
+        QCOMPARE(picture->geometry(), QRect(QPoint(0, 0), window->size() + QSize(9, 9)));
+        if (full) {
+            QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(503, 536));
+        }
         QCOMPARE(picture->contentsRect().topLeft(), QPoint(2, 2));
+    }
+
+    // Run on screens where the window fits and where it does not (at 150 %
+    // on 1366 x 768, at 200 % on 1280 x 1024): it is on the screen whole,
+    // as designed or just fitting, and its picture keeps its shape and
+    // fills the box's inside.
+    void fitsTheScreenItOpensOn() {
+        ExamplesWindow* window = open();
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        const QPixmap pixmap = named<PictureBox>(*window, "Picture1")->pixmap();
+        const qreal ratio = window->devicePixelRatio();
+        QCOMPARE(pixmap.devicePixelRatio(), ratio);
+        if (fitsAtFullSize(*window)) {
+            QCOMPARE(window->size(), QSize(504, 536));
+            QCOMPARE(pixmap.size(), (QSizeF(503, 536) * ratio).toSize());
+            return;
+        }
+        const QSize frame = window->frameGeometry().size();
+        QVERIFY(frame.width() == available.width() || frame.height() == available.height());
+        // One scale for both sides, up to the rounding to whole pixels.
+        const qreal across = pixmap.width() / (503 * ratio);
+        const qreal down = pixmap.height() / (536 * ratio);
+        QVERIFY2(std::abs(across - down) * 536 * ratio <= 1.0,
+                 qPrintable(QStringLiteral("%1 x %2").arg(pixmap.width()).arg(pixmap.height())));
+        // The table in view, the client area inside the 2-pixel border,
+        // shows at that scale, short of a pixel at most.
+        QVERIFY(std::abs(502 * across - (window->width() - 2)) <= 1.0);
+        QVERIFY(std::abs(534 * down - (window->height() - 2)) <= 1.0);
+    }
+
+    // Needs a second screen large enough for the full size beside the first.
+    void movingToAScreenWhereItFitsRestoresTheFullSize() {
+        if (QGuiApplication::screens().size() < 2) {
+            QSKIP("one screen only");
+        }
+        ExamplesWindow* window = open();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QScreen* first = window->screen();
+        const QSize opened = window->size();
+        const qreal ratio = window->devicePixelRatio();
+        auto* picture = named<PictureBox>(*window, "Picture1");
+        QScreen* other = QGuiApplication::screens().at(0);
+        if (other == first) {
+            other = QGuiApplication::screens().at(1);
+        }
+        window->windowHandle()->setScreen(other);
+        QTRY_COMPARE(window->size(), QSize(504, 536));
+        QCOMPARE(window->maximumSize(), QSize(504, 536));
+        QCOMPARE(picture->pixmap().size(), (QSizeF(503, 536) * ratio).toSize());
+        QCOMPARE(picture->geometry(), QRect(0, 0, 513, 545));
+        window->windowHandle()->setScreen(first);
+        QTRY_COMPARE(window->size(), opened);
+        QCOMPARE(window->maximumSize(), opened);
+    }
+
+    // Logical pixels inside the frame of a screen's available area.
+    void fitKeepsTheTablesShape_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("fits exactly") << QSize(504, 536) << QSize(504, 536);
+        QTest::newRow("larger") << QSize(2048, 1536) << QSize(504, 536);
+        QTest::newRow("150 % on 1366 x 768") << QSize(911, 512) << QSize(481, 512);
+        QTest::newRow("150 % on 1280 x 720") << QSize(853, 480) << QSize(451, 480);
+        QTest::newRow("200 % on 1280 x 1024") << QSize(640, 512) << QSize(481, 512);
+        QTest::newRow("a pixel short") << QSize(504, 535) << QSize(503, 535);
+        QTest::newRow("narrow") << QSize(400, 900) << QSize(400, 425);
+        QTest::newRow("tiny") << QSize(10, 10) << QSize(102, 108);
+        QTest::newRow("negative") << QSize(-5, -40) << QSize(102, 108);
+    }
+    void fitKeepsTheTablesShape() {
+        QFETCH(QSize, room);
+        QFETCH(QSize, client);
+        const velkaro::ui::ExamplesFit fit = velkaro::ui::fit_examples_window(room);
+        QCOMPARE(fit.client_size, client);
+        // The picture's scale leaves none of the table out of view.
+        QVERIFY(502 * fit.picture_scale <= client.width() - 2 + 1e-9);
+        QVERIFY(534 * fit.picture_scale <= client.height() - 2 + 1e-9);
+        QVERIFY(fit.picture_scale > (client.height() - 3) / 534.0 ||
+                fit.picture_scale > (client.width() - 3) / 502.0);
+    }
+
+    // A screen reader reads the table: its title and, grade by grade, the
+    // rows the picture is drawn from.
+    void pictureIsDescribedForScreenReaders() {
+        QFile source(QStringLiteral(VELKARO_ASSETS_DIR "/examples_table.tsv"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(source.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+
+        const PictureBox* picture = named<PictureBox>(*open(), "Picture1");
+        QCOMPARE(picture->accessibleName(), QStringLiteral("应用举例"));
+        const QStringList described = picture->accessibleDescription().split(u'\n');
+        QCOMPARE(described.size(), lines.size() - 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList cells = lines[i].split(u'\t');
+            QCOMPARE(described[i - 1], cells[0] + QStringLiteral(" 级：") + cells[1]);
+        }
+        QVERIFY(described.front().startsWith(QStringLiteral("1、2 级：精密量具")));
+        QVERIFY(described.back().startsWith(QStringLiteral("11、12 级：易变形的薄板")));
+    }
+
+    void tableReaderTakesAnyLineEnd_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("line feeds") << QByteArray("a\tb\n1\tx\n2\ty\n") << 2;
+        QTest::newRow("CR LF, no last line end") << QByteArray("a\tb\r\n1\tx\r\n2\ty") << 2;
+        QTest::newRow("lines without a tab") << QByteArray("a\tb\n\nnothing\n1\tx\n") << 1;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("ill-formed UTF-8") << QByteArray("a\tb\n\xff\t\xfe\n") << 1;
+    }
+    void tableReaderTakesAnyLineEnd() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, rows);
+        const velkaro::ui::ExamplesTable table = velkaro::ui::read_examples_table(text);
+        QCOMPARE(table.rows.size(), rows);
+        if (rows > 0) {
+            QCOMPARE(table.examples_title, QStringLiteral("b"));
+            QCOMPARE(table.rows.front().examples.size(), 1);
+        }
     }
 
     void secondOpenRaisesTheSameWindow() {
@@ -175,6 +311,9 @@ class ExamplesWindowTest : public QObject {
     // pixel; in between, the 2x picture scaled down.
     void pictureIsDrawnUnscaledForThePixelRatio() {
         ExamplesWindow* window = open();
+        if (!fitsAtFullSize(*window)) {
+            QSKIP("made smaller on this screen: see fitsTheScreenItOpensOn");
+        }
         const qreal ratio = window->devicePixelRatio();
         auto* picture = named<PictureBox>(*window, "Picture1");
         QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
@@ -268,6 +407,14 @@ class ExamplesWindowTest : public QObject {
     }
 
     static QList<ExamplesWindow*> examplesWindows() { return live_windows<ExamplesWindow>(); }
+
+    // Whether the designed size and the frame fit the window's screen.
+    static bool fitsAtFullSize(const QWidget& window) {
+        const QSize frame = window.frameGeometry().size() - window.size();
+        const QSize available = window.screen()->availableGeometry().size();
+        return QSize(504, 536).width() + frame.width() <= available.width() &&
+               QSize(504, 536).height() + frame.height() <= available.height();
+    }
 
     // Centred up to the window frame, which is not known before the first show.
     static bool isCentred(const QWidget& window) {

@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A person's double-clicks on a small X screen (640 x 480), with no window
-# manager or under the one named: a double-click on 应用举例 opens the
-# examples window over the button and leaves it open; the window, taller
-# than the screen, keeps its top-left corner and title bar on it; a
+# A person's double-clicks on a small X screen (640 x 480, or the size and
+# scale given), with no window manager or under the one named: a double-click
+# on 应用举例 opens the examples window over the button and leaves it open;
+# the window, too tall for the screen as designed, is made smaller to fit it
+# whole, frame and title bar included, keeping the picture's shape; a
 # double-click on the picture closes it. The platform is the program's own
 # choice. A screenshot is left in the given folder.
-#   x11_desktop_test.sh PROGRAM SCREENSHOT_DIR [WINDOW_MANAGER]
+#   x11_desktop_test.sh PROGRAM SCREENSHOT_DIR [WINDOW_MANAGER [WIDTHxHEIGHT PERCENT]]
 set -euo pipefail
 program=$1
 shots=$2
 window_manager=${3:-}
+screen=${4:-640x480}
+percent=${5:-100}
 mkdir -p "$shots"
 
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helpers.sh"
-start_xvfb 640 480
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x11_helpers.sh"
+source "$here/x11_session.sh"
+start_xvfb "${screen%x*}" "${screen#*x}"
+if [ "$percent" -ne 100 ]; then
+    export QT_SCALE_FACTOR=$((percent / 100)).$((percent % 100))
+fi
+# Window-relative click points are given in the design's pixels.
+at() { click "$1" $(($2 * percent / 100)) $(($3 * percent / 100)) "${@:4}"; }
+shot=${window_manager:-bare}_${screen}_$percent
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
 scratch=$(mktemp -d)
 mkdir -m 700 "$scratch/runtime"
@@ -39,7 +50,7 @@ session=${window_manager:-no window manager}
 app=$!
 main=$(wait_for_windows 1)
 
-click "$main" 40 92 2 150 # a double-click on 应用举例, 150 ms between the clicks
+at "$main" 40 92 2 150 # a double-click on 应用举例, 150 ms between the clicks
 mapfile -t windows < <(wait_for_windows 2)
 examples=
 for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
@@ -49,18 +60,27 @@ sleep 1 # well past the double-click time
 echo "ok: $session: a double-click on 应用举例 leaves the examples window open"
 
 read -r x y w h < <(geometry "$examples")
-((w == 504 && h == 536)) || fail "$session: examples window ${w}x$h"
 extents=$(xprop -id "$examples" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
-((x - left >= 0 && y - top >= 0)) ||
-    fail "$session: the examples window's frame starts at $((x - left)),$((y - top)), off the screen"
-echo "ok: $session: the examples window's frame starts at $((x - left)),$((y - top)) on a 640x480 screen"
-import -window root "$shots/small_screen_${window_manager:-bare}.png"
+IFS=', ' read -r left right top bottom <<<"${extents:-0, 0, 0, 0}"
+frame="$((w + left + right))x$((h + top + bottom)) at $((x - left)),$((y - top))"
+((x - left >= 0 && y - top >= 0 && x + w + right <= screen_w && y + h + bottom <= screen_h)) ||
+    fail "$session: the examples window's frame, $frame, is not on the ${screen} screen whole"
+# Just fitting, up to the rounding of the frame and the window to whole logical pixels.
+(((screen_h - h - top - bottom) * 100 < 2 * percent)) ||
+    fail "$session: the examples window's frame, $frame, is not just fitting"
+# The design is 504 x 536 with a 2-pixel border; the table inside keeps its shape.
+((((w * 100 / percent - 2) * 534 - (h * 100 / percent - 2) * 502) ** 2 <= (534 * 2) ** 2)) ||
+    fail "$session: the examples window is ${w}x$h, not of the designed shape"
+echo "ok: $session: the examples window's frame, $frame, fits the $screen screen at $percent %"
+# Still of a fixed size, and centred up to the frame's unequal sides.
+title_bar=$((top - bottom))
+check_window "$examples" "$w" "$h" "$session: examples window"
+import -window root "$shots/small_screen_$shot.png"
 
-click "$examples" 250 300 2
+at "$examples" 250 300 2
 wait_for_windows 1 >/dev/null
 echo "ok: $session: a double-click on the picture closes the examples window"
 
-click "$main" 144 92 # 退出
+at "$main" 144 92 # 退出
 ended_by_exit "$app" "$session: the program"
 app=

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Draws the program's raster assets into the given folder:
+// Draws the program's raster assets into the given folder, the table's rows
+// taken from examples_table.tsv there:
 //   examples.bmp                 the application-examples table, 503 x 536, 24-bit
 //   examples@2x.png              the same table drawn at twice the size, for HiDPI screens
 //   icons/velkaro-{16,...,256}.png the program icon
@@ -23,31 +24,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ui/examples_table.h"
+
 namespace {
-
-struct ExampleRow {
-    const char* grades;
-    const char* examples;
-};
-
-constexpr std::array<ExampleRow, 10> kRows = {{
-    {"1、2", "精密量具、测量仪器；0级平尺、宽平尺；工具显微镜等精密测量仪器的导轨"},
-    {"3", "0级及1级宽平尺、1级平尺的工作面；测量仪器的圆弧导轨、测杆"},
-    {"4", "0级平板；测量仪器的V形导轨；高精度平面磨床的V形导轨和滚动导轨"},
-    {"5",
-     "1级平板；2级宽平尺；平面磨床的纵导轨、垂直导轨、立柱导轨及工作台；"
-     "液压龙门刨床导轨；转塔车床床身导轨"},
-    {"6",
-     "普通车床、龙门刨床、自动车床的床身导轨；滚齿机立柱导轨、床身导轨及工作台；"
-     "卧式镗铣床工作台"},
-    {"7", "2级平板；机床主轴箱体；镗床工作台；摇臂钻床底座及工作台；液压泵盖"},
-    {"8",
-     "车床溜板箱体；机床主轴箱体、传动箱体；汽缸盖结合面、汽缸体；"
-     "发动机连杆分离面；减速器壳体结合面"},
-    {"9", "3级平板；立式钻床工作台；柴油机汽缸体；空气压缩机汽缸；手动机械的支承面"},
-    {"10", "自动车床床身底面；摩托车曲轴箱体；汽车变速箱壳体；液压管件和法兰的连接面"},
-    {"11、12", "易变形的薄板、薄壳零件；离合器摩擦片；手动机械的支架、支座"},
-}};
 
 [[noreturn]] void fail(const QString& message) {
     std::fprintf(stderr, "make_assets: %s\n", qPrintable(message));
@@ -67,7 +46,7 @@ QFont cjk_font(int pixel_size, bool bold) {
 
 // Draws the table at `scale` times its size from the same shapes and text,
 // so that the 2x picture has 2-pixel rules and text drawn at 2x.
-QImage draw_examples(int scale) {
+QImage draw_examples(const velkaro::ui::ExamplesTable& table, int scale) {
     constexpr int kImageWidth = 503;
     constexpr int kImageHeight = 536;
     // The window shows the picture inside a 2-pixel sunken border and cuts
@@ -94,9 +73,9 @@ QImage draw_examples(int scale) {
     // Rows get the height their text needs, then share out what is left.
     std::vector<int> heights;
     int needed = 0;
-    for (const ExampleRow& row : kRows) {
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, text_width, 1000), Qt::TextWordWrap,
-                                                  QString::fromUtf8(row.examples));
+    for (const velkaro::ui::ExamplesRow& row : table.rows) {
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, text_width, 1000), Qt::TextWordWrap, row.examples);
         heights.push_back(bounds.height() + 2 * 3);
         needed += heights.back();
     }
@@ -116,16 +95,16 @@ QImage draw_examples(int scale) {
                          static_cast<int>(align | Qt::AlignVCenter) | Qt::TextWordWrap, text);
     };
     painter.setPen(Qt::black);
-    cell(0, 0, kGradeColumn, kHeaderHeight, QStringLiteral("精度等级"), header, Qt::AlignHCenter);
-    cell(kGradeColumn, 0, kWidth - kGradeColumn, kHeaderHeight, QStringLiteral("应用举例"), header,
+    cell(0, 0, kGradeColumn, kHeaderHeight, table.grades_title, header, Qt::AlignHCenter);
+    cell(kGradeColumn, 0, kWidth - kGradeColumn, kHeaderHeight, table.examples_title, header,
          Qt::AlignHCenter);
     int top = kHeaderHeight;
     std::vector<int> rules = {0, top};
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
-        cell(0, top, kGradeColumn, heights[i], QString::fromUtf8(kRows[i].grades), body,
-             Qt::AlignHCenter);
-        cell(kGradeColumn, top, kWidth - kGradeColumn, heights[i],
-             QString::fromUtf8(kRows[i].examples), body, Qt::AlignLeft);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const velkaro::ui::ExamplesRow& row = table.rows[static_cast<qsizetype>(i)];
+        cell(0, top, kGradeColumn, heights[i], row.grades, body, Qt::AlignHCenter);
+        cell(kGradeColumn, top, kWidth - kGradeColumn, heights[i], row.examples, body,
+             Qt::AlignLeft);
         top += heights[i];
         rules.push_back(top);
     }
@@ -342,9 +321,18 @@ int main(int argc, char* argv[]) {
     if (!assets.mkpath(QStringLiteral("icons"))) {
         fail(QStringLiteral("cannot create %1/icons").arg(assets.path()));
     }
+    // The rows are also the examples window's text for screen readers.
+    QFile rows(assets.filePath(QStringLiteral("examples_table.tsv")));
+    if (!rows.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1").arg(rows.fileName()));
+    }
+    const velkaro::ui::ExamplesTable table = velkaro::ui::read_examples_table(rows.readAll());
+    if (table.rows.isEmpty()) {
+        fail(QStringLiteral("%1 has no rows").arg(rows.fileName()));
+    }
     // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
-    save(draw_examples(1), assets.filePath(QStringLiteral("examples.bmp")), "BMP");
-    save(draw_examples(2), assets.filePath(QStringLiteral("examples@2x.png")), "PNG");
+    save(draw_examples(table, 1), assets.filePath(QStringLiteral("examples.bmp")), "BMP");
+    save(draw_examples(table, 2), assets.filePath(QStringLiteral("examples@2x.png")), "PNG");
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         save(draw_icon(size, false),
              assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size)), "PNG");

@@ -2,40 +2,62 @@
 #include "ui/examples_window.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include <array>
 
+#include "ui/examples_fit.h"
+#include "ui/examples_table.h"
 #include "ui/form_builder.h"
 #include "ui/picture_box.h"
+#include "ui/placement.h"
 
 namespace velkaro::ui {
 namespace {
 
 // The box is 9 pixels wider and taller than the window, so its right and
 // bottom edges are cut off, as the original form has them.
+constexpr QSize kBoxOverhang{9, 9};
 constexpr std::array kControls = {
-    ControlLayout{"Picture1", ControlKind::picture_box, "", {0, 0, 513, 545}, 0},
+    ControlLayout{
+        "Picture1", ControlKind::picture_box, "", {{0, 0}, kExamplesClientSize + kBoxOverhang}, 0},
 };
 
-constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", {504, 536}, kControls};
+constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", kExamplesClientSize, kControls};
 
 constexpr QSize kPictureSize{503, 536};
 
-// The picture for a screen's device pixel ratio, drawn unscaled: the bitmap
-// at 100 %, the picture drawn at twice the size at 200 %, and that one
-// scaled down in between (125 %, 150 %), so rules and text stay sharp.
-QPixmap examples_picture(qreal ratio) {
-    if (ratio <= 1.0) {
+// The picture for a screen's device pixel ratio at `scale` of its designed
+// size, drawn unscaled: the bitmap at 100 %, the picture drawn at twice the
+// size at 200 %, and that one scaled down smoothly for any other size
+// (125 %, 150 %, a window made smaller to fit), so rules and text stay sharp.
+QPixmap examples_picture(qreal ratio, qreal scale) {
+    if (ratio <= 1.0 && scale >= 1.0) {
         return QPixmap(QStringLiteral(":/velkaro/examples.bmp"));
     }
     QPixmap picture(QStringLiteral(":/velkaro/examples@2x.png"));
-    const QSize size(qRound(kPictureSize.width() * ratio), qRound(kPictureSize.height() * ratio));
+    const qreal factor = ratio * scale;
+    const QSize size(qRound(kPictureSize.width() * factor), qRound(kPictureSize.height() * factor));
     if (picture.size() != size) {
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     picture.setDevicePixelRatio(ratio);
     return picture;
+}
+
+// A screen reader reads the table the picture shows, from the rows it is
+// drawn from.
+void describe_picture(QWidget& picture) {
+    QFile file(QStringLiteral(":/velkaro/examples_table.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const ExamplesTable table = read_examples_table(file.readAll());
+    picture.setAccessibleName(table.examples_title);
+    picture.setAccessibleDescription(examples_description(table));
 }
 
 }  // namespace
@@ -44,18 +66,37 @@ ExamplesWindow::ExamplesWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     build_window(*this, kExamplesForm);
     auto& picture = control<PictureBox>(*this, "Picture1");
+    describe_picture(picture);
     // Loaded with the window, not at program start.
-    picture.setPixmap(examples_picture(devicePixelRatio()));
+    fit_to_screen();
     connect(&picture, &PictureBox::doubleClicked, this, &QWidget::close);
 }
 
+void ExamplesWindow::fit_to_screen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QSize room = screen != nullptr
+                           ? screen->availableGeometry().size() - expected_frame_extent(*this)
+                           : kExamplesClientSize;
+    const ExamplesFit fit = fit_examples_window(room);
+    const qreal ratio = devicePixelRatio();
+    if (fit.picture_scale == picture_scale_ && ratio == picture_ratio_) {
+        return;
+    }
+    setFixedSize(fit.client_size);
+    auto& picture = control<PictureBox>(*this, "Picture1");
+    picture.resize(fit.client_size + kBoxOverhang);
+    picture.setPixmap(examples_picture(ratio, fit.picture_scale));
+    picture_scale_ = fit.picture_scale;
+    picture_ratio_ = ratio;
+}
+
 bool ExamplesWindow::event(QEvent* event) {
-    // Moved to a screen of another pixel ratio.
+    // Moved to another screen: of another size or pixel ratio.
     if (event->type() == QEvent::ScreenChangeInternal) {
-        auto& picture = control<PictureBox>(*this, "Picture1");
-        if (picture.pixmap().devicePixelRatio() != devicePixelRatio()) {
-            picture.setPixmap(examples_picture(devicePixelRatio()));
-        }
+        fit_to_screen();
     }
     return QWidget::event(event);
 }

@@ -11,11 +11,20 @@ class ExamplesWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Top-level and owner-less; deletes itself when closed.
+    // Top-level and owner-less; deletes itself when closed. Sized for the
+    // screen it opens on.
     ExamplesWindow();
 
   protected:
     bool event(QEvent* event) override;
+
+  private:
+    // As designed where that fits the screen's available area, frame
+    // included; smaller, with the picture scaled down, where it does not.
+    void fit_to_screen();
+
+    qreal picture_scale_ = 0;
+    qreal picture_ratio_ = 0;
 };
 
 }  // namespace velkaro::ui

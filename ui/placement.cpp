@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -15,9 +16,25 @@ QPoint centred_position(const QRect& available, const QSize& frame_size) {
     return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
 }
 
-// Before the first show the frame is not known yet and counts as the window
-// itself; move() places the frame's corner, the title bar's with a window
-// manager.
+QSize expected_frame_extent(const QWidget& window) {
+    const auto extent = [](const QWidget& widget) {
+        return widget.frameGeometry().size() - widget.size();
+    };
+    if (const QSize own = extent(window); !own.isNull()) {
+        return own;
+    }
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isVisible()) {
+            if (const QSize theirs = extent(*other); !theirs.isNull()) {
+                return theirs;
+            }
+        }
+    }
+    return {0, 0};
+}
+
+// Before the first show the window's own frame is not known yet; move()
+// places the frame's corner, the title bar's with a window manager.
 void center_on_screen(QWidget& window) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) {
@@ -26,7 +43,8 @@ void center_on_screen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    window.move(centred_position(screen->availableGeometry(), window.frameGeometry().size()));
+    window.move(centred_position(screen->availableGeometry(),
+                                 window.size() + expected_frame_extent(window)));
 }
 
 }  // namespace velkaro::ui

@@ -16,6 +16,11 @@ namespace velkaro::ui {
 // window's top-left part can be seen and grabbed.
 [[nodiscard]] QPoint centred_position(const QRect& available, const QSize& frame_size);
 
+// What the window frame adds to `window`'s size: its own where the window
+// system has told it, else that of another of the program's shown windows,
+// which the same window manager frames alike; nothing where none is known.
+[[nodiscard]] QSize expected_frame_extent(const QWidget& window);
+
 // Places `window` so on the available area of its screen.
 void center_on_screen(QWidget& window);
 
