@@ -9,10 +9,10 @@
 
 namespace velkaro::ui {
 
-QPoint centred_position(const QRect& available, const QSize& frame_size) {
-    const QPoint centred(available.x() + (available.width() - frame_size.width()) / 2,
-                         available.y() + (available.height() - frame_size.height()) / 2);
-    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+QPoint centered_position(const QRect& available, const QSize& frame_size) {
+    const QPoint centered(available.x() + (available.width() - frame_size.width()) / 2,
+                          available.y() + (available.height() - frame_size.height()) / 2);
+    return {std::max(centered.x(), available.left()), std::max(centered.y(), available.top())};
 }
 
 // Before the first show the frame is not known yet and counts as the window
@@ -26,7 +26,7 @@ void center_on_screen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    window.move(centred_position(screen->availableGeometry(), window.frameGeometry().size()));
+    window.move(centered_position(screen->availableGeometry(), window.frameGeometry().size()));
 }
 
 }  // namespace velkaro::ui

@@ -14,7 +14,7 @@ namespace velkaro::ui {
 // `available`, a screen's area without panels. Where the frame is larger
 // than that area, the corner stays on it, so that the title bar and the
 // window's top-left part can be seen and grabbed.
-[[nodiscard]] QPoint centred_position(const QRect& available, const QSize& frame_size);
+[[nodiscard]] QPoint centered_position(const QRect& available, const QSize& frame_size);
 
 // Places `window` so on the available area of its screen.
 void center_on_screen(QWidget& window);
