@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "ui/control_names.h"
 #include "ui/form_builder.h"
 #include "ui/picture_box.h"
 
@@ -14,11 +15,20 @@ namespace {
 
 // The box is 9 pixels wider and taller than the window, so its right and
 // bottom edges are cut off, as the original form has them.
+struct ExamplesFormControls {
+    PictureBox* picture_box;
+};
 constexpr std::array kControls = {
-    ControlLayout{"Picture1", ControlKind::picture_box, "", {0, 0, 513, 545}, 0},
+    ControlLayout<ExamplesFormControls>{&ExamplesFormControls::picture_box,
+                                        names::picture_box,
+                                        ControlKind::picture_box,
+                                        "",
+                                        {0, 0, 513, 545},
+                                        0},
 };
 
-constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", {504, 536}, kControls};
+constexpr WindowLayout<ExamplesFormControls> kExamplesForm{
+    names::examples_window, "Velkaro", {504, 536}, kControls};
 
 constexpr QSize kPictureSize{503, 536};
 
@@ -42,19 +52,17 @@ QPixmap examples_picture(qreal ratio) {
 
 ExamplesWindow::ExamplesWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
-    build_window(*this, kExamplesForm);
-    auto& picture = control<PictureBox>(*this, "Picture1");
+    picture_box_ = build_window(*this, kExamplesForm).picture_box;
     // Loaded with the window, not at program start.
-    picture.setPixmap(examples_picture(devicePixelRatio()));
-    connect(&picture, &PictureBox::doubleClicked, this, &QWidget::close);
+    picture_box_->setPixmap(examples_picture(devicePixelRatio()));
+    connect(picture_box_, &PictureBox::double_clicked, this, &QWidget::close);
 }
 
 bool ExamplesWindow::event(QEvent* event) {
     // Moved to a screen of another pixel ratio.
     if (event->type() == QEvent::ScreenChangeInternal) {
-        auto& picture = control<PictureBox>(*this, "Picture1");
-        if (picture.pixmap().devicePixelRatio() != devicePixelRatio()) {
-            picture.setPixmap(examples_picture(devicePixelRatio()));
+        if (picture_box_->pixmap().devicePixelRatio() != devicePixelRatio()) {
+            picture_box_->setPixmap(examples_picture(devicePixelRatio()));
         }
     }
     return QWidget::event(event);

@@ -7,6 +7,8 @@
 
 namespace velkaro::ui {
 
+class PictureBox;
+
 class ExamplesWindow : public QWidget {
     Q_OBJECT
 
@@ -16,6 +18,9 @@ class ExamplesWindow : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+
+  private:
+    PictureBox* picture_box_;
 };
 
 }  // namespace velkaro::ui
