@@ -15,10 +15,12 @@
 #include <map>
 #include <memory>
 
+#include "ui/control_names.h"
 #include "ui/main_window.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::named;
+namespace names = velkaro::ui::names;
 
 namespace {
 
@@ -143,9 +145,9 @@ class ColourSchemeTest : public QObject {
         auto window = std::make_unique<velkaro::ui::MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::mouseClick(named<QPushButton>(*window, "Command查询"), Qt::LeftButton);
-        auto* cdj = named<QComboBox>(*window, "Cdj");
-        auto* tgcz = named<QLineEdit>(*window, "Tgcz");
+        QTest::mouseClick(named<QPushButton>(*window, names::query_button), Qt::LeftButton);
+        auto* cdj = named<QComboBox>(*window, names::grade_box);
+        auto* tgcz = named<QLineEdit>(*window, names::result_box);
         QCOMPARE(tgcz->text(), QStringLiteral("0.012"));
 
         const auto selected = [](QLineEdit* edit) {

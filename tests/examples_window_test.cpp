@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ui/application.h"
+#include "ui/control_names.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 #include "ui_driver.h"
@@ -24,6 +25,7 @@ using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
 using velkaro::ui::PictureBox;
+namespace names = velkaro::ui::names;
 
 class ExamplesWindowTest : public QObject {
     Q_OBJECT
@@ -74,7 +76,7 @@ class ExamplesWindowTest : public QObject {
 
     void doubleClickClosesAndTheNextOpenLoadsItCentredAgain() {
         QPointer<ExamplesWindow> window = open();
-        auto* picture = named<PictureBox>(*window, "Picture1");
+        auto* picture = named<PictureBox>(*window, names::picture_box);
         QTest::mouseClick(picture, Qt::LeftButton);
         QVERIFY(window->isVisible());
 
@@ -102,7 +104,7 @@ class ExamplesWindowTest : public QObject {
         QFETCH(bool, onPicture);
         QFETCH(int, gap);
         QFETCH(bool, leftOpen);
-        auto* button = named<QPushButton>(*main_, "Command应用举例");
+        auto* button = named<QPushButton>(*main_, names::examples_button);
         QPoint spot = button->mapToGlobal(button->rect().center());
         QWindow* first = main_->windowHandle();
         if (onPicture) {
@@ -150,7 +152,7 @@ class ExamplesWindowTest : public QObject {
 
     void exitClosesItWithEverythingElse() {
         QPointer<ExamplesWindow> window = open();
-        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, "Command退出")));
+        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, names::exit_button)));
         QVERIFY(window.isNull() || !window->isVisible());
         QVERIFY(!main_->isVisible());
     }
@@ -176,7 +178,7 @@ class ExamplesWindowTest : public QObject {
     void pictureIsDrawnUnscaledForThePixelRatio() {
         ExamplesWindow* window = open();
         const qreal ratio = window->devicePixelRatio();
-        auto* picture = named<PictureBox>(*window, "Picture1");
+        auto* picture = named<PictureBox>(*window, names::picture_box);
         QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
         QCOMPARE(picture->pixmap().size(), (QSizeF(503, 536) * ratio).toSize());
         if (ratio != 1.0 && ratio != 2.0) {
@@ -255,7 +257,7 @@ class ExamplesWindowTest : public QObject {
     };
 
     ExamplesWindow* open() {
-        QTest::mouseClick(named<QPushButton>(*main_, "Command应用举例"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*main_, names::examples_button), Qt::LeftButton);
         const auto windows = examplesWindows();
         if (windows.size() != 1) {
             qFatal("expected one examples window, found %d", static_cast<int>(windows.size()));
