@@ -45,7 +45,7 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(examplesWindows().size(), 0);
     }
 
-    void opensOneCentredWindowWithItsPicture() {
+    void opensOneCenteredWindowWithItsPicture() {
         QVERIFY(examplesWindows().isEmpty());
         ExamplesWindow* window = open();
         QCOMPARE(window->windowTitle(), QStringLiteral("Velkaro"));
@@ -53,7 +53,7 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window->parentWidget() == nullptr);
-        QVERIFY(isCentred(*window));
+        QVERIFY(isCentered(*window));
 
         const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), 1);
@@ -74,7 +74,7 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(second->pos(), QPoint(10, 10));
     }
 
-    void doubleClickClosesAndTheNextOpenLoadsItCentredAgain() {
+    void doubleClickClosesAndTheNextOpenLoadsItCenteredAgain() {
         QPointer<ExamplesWindow> window = open();
         auto* picture = named<PictureBox>(*window, names::picture_box);
         QTest::mouseClick(picture, Qt::LeftButton);
@@ -85,7 +85,7 @@ class ExamplesWindowTest : public QObject {
         QTRY_VERIFY(window.isNull());
 
         ExamplesWindow* again = open();
-        QVERIFY(isCentred(*again));
+        QVERIFY(isCentered(*again));
     }
 
     // Two clicks at one spot, with the time between the presses a person
@@ -272,7 +272,7 @@ class ExamplesWindowTest : public QObject {
     static QList<ExamplesWindow*> examplesWindows() { return live_windows<ExamplesWindow>(); }
 
     // Centred up to the window frame, which is not known before the first show.
-    static bool isCentred(const QWidget& window) {
+    static bool isCentered(const QWidget& window) {
         const QPoint offset =
             window.geometry().center() - window.screen()->availableGeometry().center();
         const QSize frame = window.frameGeometry().size() - window.size();
