@@ -13,21 +13,21 @@
 namespace velkaro::ui {
 namespace {
 
-// The box is 9 pixels wider and taller than the window, so its right and
-// bottom edges are cut off, as the original form has them.
-struct ExamplesFormControls {
+// The examples form's control, as the table below makes it.
+struct ExamplesForm {
     PictureBox* picture_box;
 };
-constexpr std::array kControls = {
-    ControlLayout<ExamplesFormControls>{&ExamplesFormControls::picture_box,
-                                        names::picture_box,
-                                        ControlKind::picture_box,
-                                        "",
-                                        {0, 0, 513, 545},
-                                        0},
-};
+using Control = ControlLayout<ExamplesForm>;
 
-constexpr WindowLayout<ExamplesFormControls> kExamplesForm{
+// The box is 9 pixels wider and taller than the window, so its right and
+// bottom edges are cut off, as the original form has them.
+// clang-format off
+constexpr std::array kControls = {
+    Control{&ExamplesForm::picture_box, names::picture_box, ControlKind::picture_box, "", {0, 0, 513, 545}, 0},
+};
+// clang-format on
+
+constexpr WindowLayout<ExamplesForm> kExamplesForm{
     names::examples_window, "Velkaro", {504, 536}, kControls};
 
 constexpr QSize kPictureSize{503, 536};

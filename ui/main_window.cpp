@@ -23,8 +23,8 @@ namespace {
 constexpr std::array<const char*, 12> kGrades = {"1", "2", "3", "4",  "5",  "6",
                                                  "7", "8", "9", "10", "11", "12"};
 
-// The controls as the table below makes them.
-struct Form1Controls {
+// The main form's controls, as the table below makes them.
+struct MainForm {
     NumberLineEdit* main_parameter_box;
     ListComboBox* grade_box;
     EnterPushButton* examples_button;
@@ -35,36 +35,35 @@ struct Form1Controls {
     QLabel* grade_label;
     QLabel* result_label;
 };
-using Control = ControlLayout<Form1Controls>;
-using F = Form1Controls;
+using Control = ControlLayout<MainForm>;
 
 // In creation order. Pixels are the designer's twips / 15 (96 dpi).
 // clang-format off
 constexpr std::array kControls = {
-    Control{&F::main_parameter_box, names::main_parameter_box, ControlKind::text_box, "50", {104, 8, 65, 18}, 5},
-    Control{&F::grade_box, names::grade_box, ControlKind::combo_box, "7", {104, 32, 65, 20}, 4, qRgb(192, 255, 192), kGrades},
-    Control{&F::examples_button, names::examples_button, ControlKind::button, "应用举例", {8, 80, 65, 25}, 3},
-    Control{&F::exit_button, names::exit_button, ControlKind::button, "退出", {120, 80, 49, 25}, 2},
-    Control{&F::query_button, names::query_button, ControlKind::button, "查询", {72, 80, 49, 25}, 1},
-    Control{&F::result_box, names::result_box, ControlKind::read_only_text_box, "", {104, 56, 65, 18}, 0, qRgb(255, 192, 192)},
-    Control{&F::main_parameter_label, names::main_parameter_label, ControlKind::label, "主参数(mm)", {40, 8, 65, 17}, 8, {}, {}, &F::main_parameter_box},
-    Control{&F::grade_label, names::grade_label, ControlKind::label, "公差等级", {48, 32, 49, 17}, 7, {}, {}, &F::grade_box},
-    Control{&F::result_label, names::result_label, ControlKind::label, "公差值(mm)", {40, 56, 65, 17}, 6, {}, {}, &F::result_box},
+    Control{&MainForm::main_parameter_box, names::main_parameter_box, ControlKind::text_box, "50", {104, 8, 65, 18}, 5},
+    Control{&MainForm::grade_box, names::grade_box, ControlKind::combo_box, "7", {104, 32, 65, 20}, 4, qRgb(192, 255, 192), kGrades},
+    Control{&MainForm::examples_button, names::examples_button, ControlKind::button, "应用举例", {8, 80, 65, 25}, 3},
+    Control{&MainForm::exit_button, names::exit_button, ControlKind::button, "退出", {120, 80, 49, 25}, 2},
+    Control{&MainForm::query_button, names::query_button, ControlKind::button, "查询", {72, 80, 49, 25}, 1},
+    Control{&MainForm::result_box, names::result_box, ControlKind::read_only_text_box, "", {104, 56, 65, 18}, 0, qRgb(255, 192, 192)},
+    Control{&MainForm::main_parameter_label, names::main_parameter_label, ControlKind::label, "主参数(mm)", {40, 8, 65, 17}, 8, {}, {}, &MainForm::main_parameter_box},
+    Control{&MainForm::grade_label, names::grade_label, ControlKind::label, "公差等级", {48, 32, 49, 17}, 7, {}, {}, &MainForm::grade_box},
+    Control{&MainForm::result_label, names::result_label, ControlKind::label, "公差值(mm)", {40, 56, 65, 17}, 6, {}, {}, &MainForm::result_box},
 };
 // clang-format on
 
-constexpr WindowLayout<Form1Controls> kForm1{names::main_window, "Velkaro", {174, 111}, kControls};
+constexpr WindowLayout<MainForm> kMainForm{names::main_window, "Velkaro", {174, 111}, kControls};
 
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-    const Form1Controls controls = build_window(*this, kForm1);
-    main_parameter_box_ = controls.main_parameter_box;
-    grade_box_ = controls.grade_box;
-    result_box_ = controls.result_box;
-    connect(controls.query_button, &QPushButton::clicked, this, &MainWindow::query);
-    connect(controls.exit_button, &QPushButton::clicked, this, &MainWindow::exit_program);
-    connect(controls.examples_button, &QPushButton::clicked, this, &MainWindow::open_examples);
+    const MainForm form = build_window(*this, kMainForm);
+    main_parameter_box_ = form.main_parameter_box;
+    grade_box_ = form.grade_box;
+    result_box_ = form.result_box;
+    connect(form.query_button, &QPushButton::clicked, this, &MainWindow::query);
+    connect(form.exit_button, &QPushButton::clicked, this, &MainWindow::exit_program);
+    connect(form.examples_button, &QPushButton::clicked, this, &MainWindow::open_examples);
     center_on_screen(*this);
 }
 
