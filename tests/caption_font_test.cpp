@@ -18,11 +18,13 @@
 
 #include "tools/explanation_texts.h"
 #include "ui/application.h"
+#include "ui/control_names.h"
 #include "ui/main_window.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
 using velkaro::testing_support::named;
+namespace names = velkaro::ui::names;
 
 namespace {
 
@@ -80,8 +82,10 @@ class CaptionFontTest : public QObject {
 
     void fixedTextsUseTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"Label1", "Label2", "Label3", "Command查询", "Command退出",
-                                 "Command应用举例", "TD", "Cdj", "Tgcz"}) {
+        for (const char* name :
+             {names::main_parameter_label, names::grade_label, names::result_label,
+              names::query_button, names::exit_button, names::examples_button,
+              names::main_parameter_box, names::grade_box, names::result_box}) {
             QTest::newRow(name) << QString::fromUtf8(name);
         }
     }
@@ -104,7 +108,7 @@ class CaptionFontTest : public QObject {
     }
 
     void openListUsesTheCaptionFont() {
-        auto* grades = named<QComboBox>(*window_, "Cdj");
+        auto* grades = named<QComboBox>(*window_, names::grade_box);
         grades->showPopup();
         QAbstractItemView* list = grades->view();
         QTRY_VERIFY(list->isVisible());
@@ -122,10 +126,12 @@ class CaptionFontTest : public QObject {
     void contextMenusAreChineseInTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("one_entry");
-        QTest::newRow("result") << QStringLiteral("Tgcz") << QStringLiteral("全选\tCtrl+A");
+        QTest::newRow("result") << QString::fromUtf8(names::result_box)
+                                << QStringLiteral("全选\tCtrl+A");
         QTest::newRow("main parameter")
-            << QStringLiteral("TD") << QStringLiteral("粘贴(&P)\tCtrl+V");
-        QTest::newRow("grade") << QStringLiteral("Cdj") << QStringLiteral("粘贴(&P)\tCtrl+V");
+            << QString::fromUtf8(names::main_parameter_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
+        QTest::newRow("grade") << QString::fromUtf8(names::grade_box)
+                               << QStringLiteral("粘贴(&P)\tCtrl+V");
     }
     void contextMenusAreChineseInTheCaptionFont() {
         QFETCH(QString, name);
@@ -146,7 +152,7 @@ class CaptionFontTest : public QObject {
             }
         }
         QVERIFY2(texts.contains(one_entry), qPrintable(texts.join(QLatin1Char('|'))));
-        if (name == QStringLiteral("Tgcz")) {
+        if (name == QString::fromUtf8(names::result_box)) {
             QCOMPARE(texts, QStringList({QStringLiteral("复制(&C)\tCtrl+C"), one_entry}));
         }
         QCOMPARE(QFontInfo(menu->font()).family(), kFamily);
@@ -192,12 +198,13 @@ class CaptionFontTest : public QObject {
         QFETCH(QStringList, queries);
         QFETCH(QString, tooltip);
         for (const QString& query : queries) {
-            commit_over(named<QLineEdit>(*window_, "TD"), query.section(QLatin1Char('/'), 0, 0));
-            commit_over(named<QComboBox>(*window_, "Cdj")->lineEdit(),
+            commit_over(named<QLineEdit>(*window_, names::main_parameter_box),
+                        query.section(QLatin1Char('/'), 0, 0));
+            commit_over(named<QComboBox>(*window_, names::grade_box)->lineEdit(),
                         query.section(QLatin1Char('/'), 1));
-            QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
+            QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
         }
-        auto* result = named<QLineEdit>(*window_, "Tgcz");
+        auto* result = named<QLineEdit>(*window_, names::result_box);
         QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
                          result->mapToGlobal(result->rect().center()));
         QApplication::sendEvent(result, &hover);

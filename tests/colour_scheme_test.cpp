@@ -15,23 +15,25 @@
 #include <map>
 #include <memory>
 
+#include "ui/control_names.h"
 #include "ui/main_window.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::named;
+namespace names = velkaro::ui::names;
 
 namespace {
 
 // qt6ct's "darker" scheme: light text on dark grey, its colours in the
 // order of QPalette's roles; disabled text grey.
 QPalette darker_scheme() {
-    constexpr std::array<QRgb, 21> kColours = {
+    constexpr std::array<QRgb, 21> kColors = {
         0xffffffff, 0xff424245, 0xff979797, 0xff5e5c5b, 0xff302f2e, 0xff4a4947, 0xffffffff,
         0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9,
         0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff};
     QPalette palette;
-    for (std::size_t role = 0; role < kColours.size(); ++role) {
-        palette.setColor(static_cast<QPalette::ColorRole>(role), QColor::fromRgba(kColours[role]));
+    for (std::size_t role = 0; role < kColors.size(); ++role) {
+        palette.setColor(static_cast<QPalette::ColorRole>(role), QColor::fromRgba(kColors[role]));
     }
     for (const auto role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
@@ -40,13 +42,13 @@ QPalette darker_scheme() {
     return palette;
 }
 
-double luminance(QRgb colour) {
+double luminance(QRgb color) {
     const auto linear = [](int channel) {
         const double c = channel / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
-           0.0722 * linear(qBlue(colour));
+    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) +
+           0.0722 * linear(qBlue(color));
 }
 
 double contrast(QRgb a, QRgb b) {
@@ -72,9 +74,9 @@ Measure measure(const QImage& image, QRect area) {
     const QRgb background =
         std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
     QRgb text = background;
-    for (const auto& [colour, count] : counts) {
-        if (contrast(colour, background) > contrast(text, background)) {
-            text = colour;
+    for (const auto& [color, count] : counts) {
+        if (contrast(color, background) > contrast(text, background)) {
+            text = color;
         }
     }
     return {background, text, contrast(background, text)};
@@ -110,7 +112,7 @@ enum class State {
 
 }  // namespace
 
-class ColourSchemeTest : public QObject {
+class ColorSchemeTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -143,9 +145,9 @@ class ColourSchemeTest : public QObject {
         auto window = std::make_unique<velkaro::ui::MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTest::mouseClick(named<QPushButton>(*window, "Command查询"), Qt::LeftButton);
-        auto* cdj = named<QComboBox>(*window, "Cdj");
-        auto* tgcz = named<QLineEdit>(*window, "Tgcz");
+        QTest::mouseClick(named<QPushButton>(*window, names::query_button), Qt::LeftButton);
+        auto* cdj = named<QComboBox>(*window, names::grade_box);
+        auto* tgcz = named<QLineEdit>(*window, names::result_box);
         QCOMPARE(tgcz->text(), QStringLiteral("0.012"));
 
         const auto selected = [](QLineEdit* edit) {
@@ -200,5 +202,5 @@ class ColourSchemeTest : public QObject {
     }
 };
 
-QTEST_MAIN(ColourSchemeTest)
+QTEST_MAIN(ColorSchemeTest)
 #include "colour_scheme_test.moc"

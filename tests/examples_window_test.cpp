@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ui/application.h"
+#include "ui/control_names.h"
 #include "ui/examples_fit.h"
 #include "ui/examples_table.h"
 #include "ui/main_window.h"
@@ -26,6 +27,7 @@ using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
 using velkaro::ui::PictureBox;
+namespace names = velkaro::ui::names;
 
 class ExamplesWindowTest : public QObject {
     Q_OBJECT
@@ -45,7 +47,7 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(examplesWindows().size(), 0);
     }
 
-    void opensOneCentredWindowWithItsPicture() {
+    void opensOneCenteredWindowWithItsPicture() {
         QVERIFY(examplesWindows().isEmpty());
         ExamplesWindow* window = open();
         QCOMPARE(window->windowTitle(), QStringLiteral("Velkaro"));
@@ -57,7 +59,7 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(window->maximumSize(), window->size());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window->parentWidget() == nullptr);
-        QVERIFY(isCentred(*window));
+        QVERIFY(isCentered(*window));
 
         const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), 1);
@@ -86,7 +88,7 @@ class ExamplesWindowTest : public QObject {
                                 .arg(window->height())
                                 .arg(available.width())
                                 .arg(available.height())));
-        const QPixmap pixmap = named<PictureBox>(*window, "Picture1")->pixmap();
+        const QPixmap pixmap = named<PictureBox>(*window, names::picture_box)->pixmap();
         const qreal ratio = window->devicePixelRatio();
         QCOMPARE(pixmap.devicePixelRatio(), ratio);
         if (fitsAtFullSize(*window)) {
@@ -117,7 +119,7 @@ class ExamplesWindowTest : public QObject {
         QScreen* first = window->screen();
         const QSize opened = window->size();
         const qreal ratio = window->devicePixelRatio();
-        auto* picture = named<PictureBox>(*window, "Picture1");
+        auto* picture = named<PictureBox>(*window, names::picture_box);
         QScreen* other = QGuiApplication::screens().at(0);
         if (other == first) {
             other = QGuiApplication::screens().at(1);
@@ -167,7 +169,7 @@ class ExamplesWindowTest : public QObject {
             QString::fromUtf8(source.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 11);
 
-        const PictureBox* picture = named<PictureBox>(*open(), "Picture1");
+        const PictureBox* picture = named<PictureBox>(*open(), names::picture_box);
         QCOMPARE(picture->accessibleName(), QStringLiteral("应用举例"));
         const QStringList described = picture->accessibleDescription().split(u'\n');
         QCOMPARE(described.size(), lines.size() - 1);
@@ -208,9 +210,9 @@ class ExamplesWindowTest : public QObject {
         QCOMPARE(second->pos(), QPoint(10, 10));
     }
 
-    void doubleClickClosesAndTheNextOpenLoadsItCentredAgain() {
+    void doubleClickClosesAndTheNextOpenLoadsItCenteredAgain() {
         QPointer<ExamplesWindow> window = open();
-        auto* picture = named<PictureBox>(*window, "Picture1");
+        auto* picture = named<PictureBox>(*window, names::picture_box);
         QTest::mouseClick(picture, Qt::LeftButton);
         QVERIFY(window->isVisible());
 
@@ -219,7 +221,7 @@ class ExamplesWindowTest : public QObject {
         QTRY_VERIFY(window.isNull());
 
         ExamplesWindow* again = open();
-        QVERIFY(isCentred(*again));
+        QVERIFY(isCentered(*again));
     }
 
     // Two clicks at one spot, with the time between the presses a person
@@ -238,7 +240,7 @@ class ExamplesWindowTest : public QObject {
         QFETCH(bool, onPicture);
         QFETCH(int, gap);
         QFETCH(bool, leftOpen);
-        auto* button = named<QPushButton>(*main_, "Command应用举例");
+        auto* button = named<QPushButton>(*main_, names::examples_button);
         QPoint spot = button->mapToGlobal(button->rect().center());
         QWindow* first = main_->windowHandle();
         if (onPicture) {
@@ -286,7 +288,7 @@ class ExamplesWindowTest : public QObject {
 
     void exitClosesItWithEverythingElse() {
         QPointer<ExamplesWindow> window = open();
-        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, "Command退出")));
+        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, names::exit_button)));
         QVERIFY(window.isNull() || !window->isVisible());
         QVERIFY(!main_->isVisible());
     }
@@ -315,7 +317,7 @@ class ExamplesWindowTest : public QObject {
             QSKIP("made smaller on this screen: see fitsTheScreenItOpensOn");
         }
         const qreal ratio = window->devicePixelRatio();
-        auto* picture = named<PictureBox>(*window, "Picture1");
+        auto* picture = named<PictureBox>(*window, names::picture_box);
         QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
         QCOMPARE(picture->pixmap().size(), (QSizeF(503, 536) * ratio).toSize());
         if (ratio != 1.0 && ratio != 2.0) {
@@ -394,7 +396,7 @@ class ExamplesWindowTest : public QObject {
     };
 
     ExamplesWindow* open() {
-        QTest::mouseClick(named<QPushButton>(*main_, "Command应用举例"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*main_, names::examples_button), Qt::LeftButton);
         const auto windows = examplesWindows();
         if (windows.size() != 1) {
             qFatal("expected one examples window, found %d", static_cast<int>(windows.size()));
@@ -417,7 +419,7 @@ class ExamplesWindowTest : public QObject {
     }
 
     // Centred up to the window frame, which is not known before the first show.
-    static bool isCentred(const QWidget& window) {
+    static bool isCentered(const QWidget& window) {
         const QPoint offset =
             window.geometry().center() - window.screen()->availableGeometry().center();
         const QSize frame = window.frameGeometry().size() - window.size();

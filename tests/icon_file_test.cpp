@@ -15,7 +15,7 @@ const QString kAssets = QStringLiteral(VELKARO_ASSETS_DIR);
 
 // The opaque pixels' colours and where the image is transparent, in one
 // format, so that images of different depths compare.
-QImage normalised(const QImage& image) {
+QImage normalized(const QImage& image) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
@@ -56,7 +56,7 @@ class IconFileTest : public QObject {
             QCOMPARE(image.size(), QSize(size, size));
             if (bits != 1) {  // the 2-colour image is black and white by design
                 const QImage png(kAssets + QStringLiteral("/icons/velkaro-%1.png").arg(size));
-                QCOMPARE(normalised(image), normalised(png));
+                QCOMPARE(normalized(image), normalized(png));
             }
         }
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "ui/control_names.h"
 #include "ui/examples_window.h"
 #include "ui/main_window.h"
 #include "ui_driver.h"
@@ -17,6 +18,7 @@ using velkaro::testing_support::focused_control;
 using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
+namespace names = velkaro::ui::names;
 
 class KeysAndSelectionTest : public QObject {
     Q_OBJECT
@@ -53,36 +55,29 @@ class KeysAndSelectionTest : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("exponent") << "TD"
-                                  << "1.|5e3"
+        QTest::newRow("exponent") << names::main_parameter_box << "1.|5e3"
                                   << "1.5e3";
-        QTest::newRow("signed exponent") << "TD"
-                                         << "-1.5e+|3"
+        QTest::newRow("signed exponent") << names::main_parameter_box << "-1.5e+|3"
                                          << "-1.5e+3";
-        QTest::newRow("full width, ideographic point") << "TD"
-                                                       << "１|０。５"
+        QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５"
                                                        << "１０。５";
-        QTest::newRow("halfwidth ideographic point") << "TD"
-                                                     << "10｡|5"
+        QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5"
                                                      << "10｡5";
-        QTest::newRow("number among words") << "TD"
-                                            << "L=4|0.5 mm"
+        QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm"
                                             << "40.5";
-        QTest::newRow("a word is a word") << "TD"
-                                          << "40.5 m|m"
+        QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m"
                                           << "mm";
-        QTest::newRow("grade") << "Cdj"
-                               << "1|0.0"
+        QTest::newRow("grade") << names::grade_box << "1|0.0"
                                << "10.0";
-        QTest::newRow("full-width grade") << "Cdj"
-                                          << "＋|７"
+        QTest::newRow("full-width grade") << names::grade_box << "＋|７"
                                           << "＋７";
     }
     void doubleClickSelectsTheNumberUnderThePointer() {
         QFETCH(QString, box);
         QFETCH(QString, marked);
         QFETCH(QString, selected);
-        QLineEdit* edit = box == QStringLiteral("TD") ? td() : cdj()->lineEdit();
+        QLineEdit* edit =
+            box == QString::fromUtf8(names::main_parameter_box) ? td() : cdj()->lineEdit();
         const auto at = static_cast<int>(marked.indexOf(QLatin1Char('|')));
         edit->setText(QString(marked).remove(at, 1));
         double_click(edit, boundary_point(edit, at));
@@ -105,7 +100,7 @@ class KeysAndSelectionTest : public QObject {
     void enterPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
-        for (const char* name : {"Command查询", "Command退出", "Command应用举例"}) {
+        for (const char* name : {names::query_button, names::exit_button, names::examples_button}) {
             QTest::addRow("%s Return", name) << name << int{Qt::Key_Return};
             QTest::addRow("%s keypad Enter", name) << name << int{Qt::Key_Enter};
         }
@@ -122,9 +117,9 @@ class KeysAndSelectionTest : public QObject {
                           &QPushButton::clicked);
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(clicks.size(), 1);
-        if (button == QStringLiteral("Command查询")) {
+        if (button == QString::fromUtf8(names::query_button)) {
             QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
-        } else if (button == QStringLiteral("Command退出")) {
+        } else if (button == QString::fromUtf8(names::exit_button)) {
             // Outside an event loop, Exit closes the windows and asks the
             // (not running) loop to end; main_window_test runs it in one.
             QVERIFY(!window_->isVisible());
@@ -147,19 +142,23 @@ class KeysAndSelectionTest : public QObject {
         QTest::addColumn<QString>("key_text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("main parameter, keypad comma") << "TD" << true << int{Qt::Key_Comma} << ","
-                                                      << "40.5"
-                                                      << "0.012";
-        QTest::newRow("main parameter, keypad point") << "TD" << true << int{Qt::Key_Period} << "."
-                                                      << "40.5"
-                                                      << "0.012";
-        QTest::newRow("main parameter, comma key") << "TD" << false << int{Qt::Key_Comma} << ","
-                                                   << "40,5"
-                                                   << "0.01";
-        QTest::newRow("grade, keypad comma") << "Cdj" << true << int{Qt::Key_Comma} << ","
-                                             << "7.0"
-                                             << "0.012";
-        QTest::newRow("grade, comma key") << "Cdj" << false << int{Qt::Key_Comma} << ","
+        QTest::newRow("main parameter, keypad comma")
+            << names::main_parameter_box << true << int{Qt::Key_Comma} << ","
+            << "40.5"
+            << "0.012";
+        QTest::newRow("main parameter, keypad point")
+            << names::main_parameter_box << true << int{Qt::Key_Period} << "."
+            << "40.5"
+            << "0.012";
+        QTest::newRow("main parameter, comma key")
+            << names::main_parameter_box << false << int{Qt::Key_Comma} << ","
+            << "40,5"
+            << "0.01";
+        QTest::newRow("grade, keypad comma")
+            << names::grade_box << true << int{Qt::Key_Comma} << ","
+            << "7.0"
+            << "0.012";
+        QTest::newRow("grade, comma key") << names::grade_box << false << int{Qt::Key_Comma} << ","
                                           << "7,0"
                                           << "";
     }
@@ -170,7 +169,7 @@ class KeysAndSelectionTest : public QObject {
         QFETCH(QString, key_text);
         QFETCH(QString, typed);
         QFETCH(QString, result);
-        const bool grade = box == QStringLiteral("Cdj");
+        const bool grade = box == QString::fromUtf8(names::grade_box);
         QLineEdit* edit = grade ? cdj()->lineEdit() : td();
         type_over(edit, QString());
         const auto modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
@@ -212,11 +211,11 @@ class KeysAndSelectionTest : public QObject {
     }
 
   private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, "TD"); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, "Cdj"); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, "Tgcz"); }
+    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
+    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
+    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
     void clickQuery() {
-        QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
     }
     // Where the cursor stands at `position` of the edit's text (the input
     // method query gives its rectangle).

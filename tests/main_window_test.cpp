@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "ui/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
@@ -17,6 +18,7 @@ using velkaro::testing_support::commit_over;
 using velkaro::testing_support::focused_control;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
+namespace names = velkaro::ui::names;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -46,7 +48,8 @@ class MainWindowTest : public QObject {
     void captionsFitTheirControls_data() {
         QTest::addColumn<QString>("name");
         for (const char* name :
-             {"Label1", "Label2", "Label3", "Command查询", "Command退出", "Command应用举例"}) {
+             {names::main_parameter_label, names::grade_label, names::result_label,
+              names::query_button, names::exit_button, names::examples_button}) {
             QTest::newRow(name) << QString::fromUtf8(name);
         }
     }
@@ -215,12 +218,9 @@ class MainWindowTest : public QObject {
     void boxesAreNamedForScreenReaders_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::newRow("main parameter") << "TD"
-                                        << "主参数(mm)";
-        QTest::newRow("grade") << "Cdj"
-                               << "公差等级";
-        QTest::newRow("result") << "Tgcz"
-                                << "公差值(mm)";
+        QTest::newRow("main parameter") << names::main_parameter_box << "主参数(mm)";
+        QTest::newRow("grade") << names::grade_box << "公差等级";
+        QTest::newRow("result") << names::result_box << "公差值(mm)";
     }
     void boxesAreNamedForScreenReaders() {
         QFETCH(QString, name);
@@ -247,16 +247,16 @@ class MainWindowTest : public QObject {
     }
 
     void exitEndsTheEventLoopWithNoWindowLeft() {
-        QVERIFY(click_ends_event_loop(button("Command退出")));
+        QVERIFY(click_ends_event_loop(button(names::exit_button)));
         QVERIFY(!window_->isVisible());
     }
 
   private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, "TD"); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, "Cdj"); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, "Tgcz"); }
+    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
+    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
+    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
     QPushButton* button(const char* name) { return named<QPushButton>(*window_, name); }
-    void clickQuery() { QTest::mouseClick(button("Command查询"), Qt::LeftButton); }
+    void clickQuery() { QTest::mouseClick(button(names::query_button), Qt::LeftButton); }
 
     std::unique_ptr<velkaro::ui::MainWindow> window_;
 };

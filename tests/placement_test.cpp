@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using velkaro::ui::centred_position;
+using velkaro::ui::centered_position;
 
 class PlacementTest : public QObject {
     Q_OBJECT
@@ -11,7 +11,7 @@ class PlacementTest : public QObject {
   private Q_SLOTS:
     // The examples window's frame is 504 x 536 plus its borders and title
     // bar; the main window's 174 x 111.
-    void centredOrKeptOnScreen_data() {
+    void centeredOrKeptOnScreen_data() {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QSize>("frame");
         QTest::addColumn<QPoint>("expected");
@@ -30,11 +30,11 @@ class PlacementTest : public QObject {
         QTest::newRow("small screen beside a large one: kept on the small one")
             << QRect(-800, 100, 800, 500) << QSize(504, 560) << QPoint(-652, 100);
     }
-    void centredOrKeptOnScreen() {
+    void centeredOrKeptOnScreen() {
         QFETCH(QRect, available);
         QFETCH(QSize, frame);
         QFETCH(QPoint, expected);
-        QCOMPARE(centred_position(available, frame), expected);
+        QCOMPARE(centered_position(available, frame), expected);
     }
 };
 

@@ -11,10 +11,12 @@
 
 #include <memory>
 
+#include "ui/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
 using velkaro::testing_support::named;
+namespace names = velkaro::ui::names;
 
 class ResultExplanationTest : public QObject {
     Q_OBJECT
@@ -114,11 +116,11 @@ class ResultExplanationTest : public QObject {
     }
 
   private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, "TD"); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, "Cdj"); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, "Tgcz"); }
+    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
+    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
+    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
     void clickQuery() {
-        QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
     }
 
     std::unique_ptr<velkaro::ui::MainWindow> window_;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "resident_memory.h"
+#include "ui/control_names.h"
 #include "ui/examples_window.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
@@ -18,6 +19,7 @@ using velkaro::testing_support::live_windows;
 using velkaro::testing_support::named;
 using velkaro::testing_support::resident_bytes;
 using velkaro::ui::ExamplesWindow;
+namespace names = velkaro::ui::names;
 
 namespace {
 
@@ -59,9 +61,9 @@ class SoakTest : public QObject {
 
     void tenThousandQueries() {
         QRandomGenerator random(7);
-        auto* td = named<QLineEdit>(*main_, "TD");
-        auto* cdj = named<QComboBox>(*main_, "Cdj");
-        auto* query = named<QPushButton>(*main_, "Command查询");
+        auto* td = named<QLineEdit>(*main_, names::main_parameter_box);
+        auto* cdj = named<QComboBox>(*main_, names::grade_box);
+        auto* query = named<QPushButton>(*main_, names::query_button);
         qint64 baseline = 0;
         for (int i = 0; i < 10'000; ++i) {
             td->setText(random_text(random));
@@ -75,13 +77,13 @@ class SoakTest : public QObject {
     }
 
     void threeHundredExamplesWindowCycles() {
-        auto* open = named<QPushButton>(*main_, "Command应用举例");
+        auto* open = named<QPushButton>(*main_, names::examples_button);
         qint64 baseline = 0;
         for (int cycle = 0; cycle < 300; ++cycle) {
             QTest::mouseClick(open, Qt::LeftButton);
             const auto windows = live_windows<ExamplesWindow>();
             QCOMPARE(windows.size(), 1);
-            double_click(named<velkaro::ui::PictureBox>(*windows.front(), "Picture1"));
+            double_click(named<velkaro::ui::PictureBox>(*windows.front(), names::picture_box));
             QVERIFY(live_windows<ExamplesWindow>().isEmpty());
             if (cycle == 50) {
                 baseline = resident_bytes();

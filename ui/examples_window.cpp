@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "ui/control_names.h"
 #include "ui/examples_fit.h"
 #include "ui/examples_table.h"
 #include "ui/form_builder.h"
@@ -18,15 +19,23 @@
 namespace velkaro::ui {
 namespace {
 
+// The examples form's control, as the table below makes it.
+struct ExamplesForm {
+    PictureBox* picture_box;
+};
+using Control = ControlLayout<ExamplesForm>;
+
 // The box is 9 pixels wider and taller than the window, so its right and
 // bottom edges are cut off, as the original form has them.
 constexpr QSize kBoxOverhang{9, 9};
+// clang-format off
 constexpr std::array kControls = {
-    ControlLayout{
-        "Picture1", ControlKind::picture_box, "", {{0, 0}, kExamplesClientSize + kBoxOverhang}, 0},
+    Control{&ExamplesForm::picture_box, names::picture_box, ControlKind::picture_box, "", {{0, 0}, kExamplesClientSize + kBoxOverhang}, 0},
 };
+// clang-format on
 
-constexpr WindowLayout kExamplesForm{"Form应用举例", "Velkaro", kExamplesClientSize, kControls};
+constexpr WindowLayout<ExamplesForm> kExamplesForm{names::examples_window, "Velkaro",
+                                                   kExamplesClientSize, kControls};
 
 constexpr QSize kPictureSize{503, 536};
 
@@ -64,12 +73,11 @@ void describe_picture(QWidget& picture) {
 
 ExamplesWindow::ExamplesWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
-    build_window(*this, kExamplesForm);
-    auto& picture = control<PictureBox>(*this, "Picture1");
-    describe_picture(picture);
+    picture_box_ = build_window(*this, kExamplesForm).picture_box;
+    describe_picture(*picture_box_);
     // Loaded with the window, not at program start.
     fit_to_screen();
-    connect(&picture, &PictureBox::doubleClicked, this, &QWidget::close);
+    connect(picture_box_, &PictureBox::double_clicked, this, &QWidget::close);
 }
 
 void ExamplesWindow::fit_to_screen() {
@@ -86,9 +94,8 @@ void ExamplesWindow::fit_to_screen() {
         return;
     }
     setFixedSize(fit.client_size);
-    auto& picture = control<PictureBox>(*this, "Picture1");
-    picture.resize(fit.client_size + kBoxOverhang);
-    picture.setPixmap(examples_picture(ratio, fit.picture_scale));
+    picture_box_->resize(fit.client_size + kBoxOverhang);
+    picture_box_->setPixmap(examples_picture(ratio, fit.picture_scale));
     picture_scale_ = fit.picture_scale;
     picture_ratio_ = ratio;
 }

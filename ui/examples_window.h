@@ -7,6 +7,8 @@
 
 namespace velkaro::ui {
 
+class PictureBox;
+
 class ExamplesWindow : public QWidget {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ class ExamplesWindow : public QWidget {
 
     qreal picture_scale_ = 0;
     qreal picture_ratio_ = 0;
+
+    PictureBox* picture_box_;
 };
 
 }  // namespace velkaro::ui

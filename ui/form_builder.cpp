@@ -17,13 +17,14 @@
 namespace velkaro::ui {
 namespace {
 
-QWidget* make_control(QWidget& window, const ControlLayout& layout) {
-    const QString text = QString::fromUtf8(layout.text);
-    switch (layout.kind) {
+QWidget* new_control(QWidget& window, ControlKind kind, const char* utf8_text,
+                     std::span<const char* const> items) {
+    const QString text = QString::fromUtf8(utf8_text);
+    switch (kind) {
         case ControlKind::text_box:
         case ControlKind::read_only_text_box: {
             auto* edit = new NumberLineEdit(text, &window);
-            edit->setReadOnly(layout.kind == ControlKind::read_only_text_box);
+            edit->setReadOnly(kind == ControlKind::read_only_text_box);
             return edit;
         }
         case ControlKind::combo_box: {
@@ -36,7 +37,7 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
             // completion may change it.
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
-            for (const char* item : layout.items) {
+            for (const char* item : items) {
                 combo->addItem(QString::fromUtf8(item));
             }
             // Select the matching entry, so that the arrow keys step on from it.
@@ -65,8 +66,8 @@ QWidget* make_control(QWidget& window, const ControlLayout& layout) {
 // The palette rather than a style sheet: a style sheet makes native styles
 // (Windows, macOS) drop a line edit's sunken frame. Child widgets, the
 // combo box's edit field and list, inherit it.
-void set_background(QWidget& widget, QRgb colour) {
-    const QColor background = QColor::fromRgb(colour);
+void set_background(QWidget& widget, QRgb color) {
+    const QColor background = QColor::fromRgb(color);
     const QColor text = Qt::black;
     const QColor disabled_text = QColor::fromRgb(qRgb(48, 48, 48));
     const QColor highlight = QColor::fromRgb(qRgb(0, 0, 128));
@@ -85,40 +86,43 @@ void set_background(QWidget& widget, QRgb colour) {
 
 }  // namespace
 
-void build_window(QWidget& window, const WindowLayout& layout) {
-    window.setObjectName(QString::fromUtf8(layout.name));
-    window.setWindowTitle(QString::fromUtf8(layout.caption));
+namespace detail {
+
+void set_up_window(QWidget& window, const char* name, const char* caption, QSize client_size) {
+    window.setObjectName(QString::fromUtf8(name));
+    window.setWindowTitle(QString::fromUtf8(caption));
     // Without the fixed-size dialog hint Windows gives the window a sizing border, which only
     // refuses to size it.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    window.setFixedSize(layout.client_size);
+    window.setFixedSize(client_size);
 
     window.setFont(caption_font());
+}
 
-    std::vector<std::pair<int, QWidget*>> focus_chain;
-    for (const ControlLayout& control_layout : layout.controls) {
-        QWidget* widget = make_control(window, control_layout);
-        widget->setObjectName(QString::fromUtf8(control_layout.name));
-        widget->setGeometry(control_layout.geometry);
-        if (control_layout.background) {
-            set_background(*widget, *control_layout.background);
-        }
-        if (widget->focusPolicy() != Qt::NoFocus) {
-            focus_chain.emplace_back(control_layout.tab_index, widget);
-        }
+QWidget* make_control(QWidget& window, ControlKind kind, const char* name, const char* text,
+                      QRect geometry, std::optional<QRgb> background,
+                      std::span<const char* const> items) {
+    QWidget* widget = new_control(window, kind, text, items);
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(geometry);
+    if (background) {
+        set_background(*widget, *background);
     }
-    // Buddies are resolved once every control exists.
-    for (const ControlLayout& control_layout : layout.controls) {
-        if (control_layout.buddy == nullptr) {
-            continue;
-        }
-        auto& label = control<QLabel>(window, control_layout.name);
-        auto& buddy = control<QWidget>(window, control_layout.buddy);
-        label.setBuddy(&buddy);
-        buddy.setAccessibleName(label.text());
-    }
+    return widget;
+}
+
+void wrong_class(const char* name) {
+    qFatal("build_window: %s is not of the class its member holds", name);
+}
+
+void set_buddy(QLabel& label, QWidget& buddy) {
+    label.setBuddy(&buddy);
+    buddy.setAccessibleName(label.text());
+}
+
+void set_focus_chain(std::vector<std::pair<int, QWidget*>> focus_chain) {
     std::ranges::sort(focus_chain, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < focus_chain.size(); ++i) {
         QWidget::setTabOrder(focus_chain[i - 1].second, focus_chain[i].second);
@@ -128,4 +132,5 @@ void build_window(QWidget& window, const WindowLayout& layout) {
     }
 }
 
+}  // namespace detail
 }  // namespace velkaro::ui

@@ -29,15 +29,15 @@ class MainWindow : public QWidget {
 
   private:
     void query();
-    void exitProgram();
-    void openExamples();
+    void exit_program();
+    void open_examples();
     void apply(const QueryOutcome& outcome);
 
-    QLineEdit* td_;
-    QComboBox* cdj_;
-    QLineEdit* tgcz_;
+    QLineEdit* main_parameter_box_;
+    QComboBox* grade_box_;
+    QLineEdit* result_box_;
     // Deletes itself on close; the guard turns null when it does.
-    QPointer<ExamplesWindow> examples_;
+    QPointer<ExamplesWindow> examples_window_;
 };
 
 }  // namespace velkaro::ui

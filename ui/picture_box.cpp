@@ -35,7 +35,7 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const bool began_here = left_press_time_ && event->timestamp() - *left_press_time_ <= interval;
     left_press_time_.reset();
     if (began_here) {
-        Q_EMIT doubleClicked();
+        Q_EMIT double_clicked();
     } else {
         // The second press of someone else's pair is this box's first.
         mousePressEvent(event);

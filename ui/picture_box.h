@@ -16,7 +16,7 @@ class PictureBox : public QLabel {
     explicit PictureBox(QWidget* parent = nullptr);
 
   Q_SIGNALS:
-    void doubleClicked();
+    void double_clicked();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -10,10 +10,10 @@
 
 namespace velkaro::ui {
 
-QPoint centred_position(const QRect& available, const QSize& frame_size) {
-    const QPoint centred(available.x() + (available.width() - frame_size.width()) / 2,
-                         available.y() + (available.height() - frame_size.height()) / 2);
-    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+QPoint centered_position(const QRect& available, const QSize& frame_size) {
+    const QPoint centered(available.x() + (available.width() - frame_size.width()) / 2,
+                          available.y() + (available.height() - frame_size.height()) / 2);
+    return {std::max(centered.x(), available.left()), std::max(centered.y(), available.top())};
 }
 
 QSize expected_frame_extent(const QWidget& window) {
@@ -43,8 +43,8 @@ void center_on_screen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    window.move(centred_position(screen->availableGeometry(),
-                                 window.size() + expected_frame_extent(window)));
+    window.move(centered_position(screen->availableGeometry(),
+                                  window.size() + expected_frame_extent(window)));
 }
 
 }  // namespace velkaro::ui

@@ -14,7 +14,7 @@ namespace velkaro::ui {
 // `available`, a screen's area without panels. Where the frame is larger
 // than that area, the corner stays on it, so that the title bar and the
 // window's top-left part can be seen and grabbed.
-[[nodiscard]] QPoint centred_position(const QRect& available, const QSize& frame_size);
+[[nodiscard]] QPoint centered_position(const QRect& available, const QSize& frame_size);
 
 // What the window frame adds to `window`'s size: its own where the window
 // system has told it, else that of another of the program's shown windows,

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "ui/control_names.h"
+
 namespace {
 
 class SessionDriver : public QObject {
@@ -52,7 +54,7 @@ class SessionDriver : public QObject {
   private:
     static QWidget* form1() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QStringLiteral("Form1")) {
+            if (widget->objectName() == QString::fromUtf8(velkaro::ui::names::main_window)) {
                 return widget;
             }
         }
@@ -71,11 +73,13 @@ class SessionDriver : public QObject {
             return;
         }
         if (action_ == QStringLiteral("exit")) {
-            auto* button = form.findChild<QAbstractButton*>(QStringLiteral("Command退出"));
-            if (button != nullptr) {
-                button->click();
-                return;
+            const char* name = velkaro::ui::names::exit_button;
+            auto* button = form.findChild<QAbstractButton*>(QString::fromUtf8(name));
+            if (button == nullptr) {
+                qFatal("session driver: no control named %s", name);
             }
+            button->click();
+            return;
         }
         form.close();
     }
