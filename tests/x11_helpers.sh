@@ -18,9 +18,14 @@ run_exit_actions() {
 trap run_exit_actions EXIT
 
 # start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
+# Xvfb -displayfd takes no lock file: two servers started at the same moment can both take
+# the same display's socket, and one of them then answers no client. The tests start
+# theirs one at a time, each waiting until the one before answers on its display.
 start_xvfb() {
     screen_w=$1 screen_h=$2
-    local display_fd display_number
+    local display_fd display_number lock_fd
+    exec {lock_fd}>"${TMPDIR:-/tmp}/velkaro-xvfb-start.lock"
+    flock -w 60 "$lock_fd" || fail "another X server start holds the lock"
     exec {display_fd}<> <(:)
     Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
         >/dev/null 2>&1 &
@@ -28,6 +33,8 @@ start_xvfb() {
     at_exit "kill $xvfb 2>/dev/null"
     read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
     export DISPLAY=":$display_number"
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+    exec {lock_fd}>&-
 }
 
 # Prints the ids of the mapped windows titled "Velkaro", framed or not, of
