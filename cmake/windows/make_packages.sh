@@ -65,12 +65,11 @@ rm -f "$build/$name.zip"
     echo '!macroend'
     echo '!macro RemoveFiles'
     for file in "${files[@]}"; do echo "    Delete \"\$INSTDIR\\${file//\//\\}\""; done
-    for dir in $(printf '%s\n' "${files[@]}" | sed -n 's|/[^/]*$||p' | LC_ALL=C sort -ru); do
-        while [ "$dir" != . ]; do
-            echo "    RMDir \"\$INSTDIR\\${dir//\//\\}\""
-            dir=$(dirname "$dir")
-        done
-    done | awk '!seen[$0]++'
+    # Every folder, each before the one it is in.
+    for file in "${files[@]}"; do
+        dir=$(dirname "$file")
+        while [ "$dir" != . ]; do echo "$dir"; dir=$(dirname "$dir"); done
+    done | LC_ALL=C sort -ru | while read -r dir; do echo "    RMDir \"\$INSTDIR\\${dir//\//\\}\""; done
     echo '!macroend'
 } >"$stage/files.nsh"
 make_installer "$tree" "$build/$name-setup.exe"

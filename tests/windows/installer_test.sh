@@ -8,9 +8,10 @@
 #   installer_test.sh SETUP_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
 # The last arguments are those of cmake/windows/make_packages.sh, which makes the later version.
 set -euo pipefail
-setup=$1
-shots=$2
+setup=$(realpath "$1")
+shots=$(realpath -m "$2")
 shift 2
+package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../x11_helpers.sh"
 source "$here/../x11_session.sh"
@@ -36,7 +37,14 @@ folder() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 unix() { winepath -u "$1" 2>/dev/null; }
 # value NAME: a value of the uninstall key, empty when there is none
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }'; }
-entries() { wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /f Velkaro /d 2>/dev/null | tr -d '\r' | grep -c '^ *DisplayName .*Velkaro$' || true; }
+# entries: how many entries of Settings > Apps are named Velkaro
+entries() {
+    local sub
+    wine reg query "${key%\\*}" 2>/dev/null | tr -d '\r' | grep -i '^HKEY.*[\]Uninstall[\]' |
+        while read -r sub; do
+            wine reg query "$sub" /v DisplayName 2>/dev/null | tr -d '\r' | grep -q ' Velkaro$' && echo "$sub"
+        done | grep -c . || true
+}
 
 install_dir="$(folder LOCALAPPDATA)\\Programs\\Velkaro"
 start_menu_link="$(folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Velkaro.lnk"
@@ -79,7 +87,8 @@ run_session $! "$shots" 60
 cd "$work"
 
 # The later version, made from the same files.
-bash "$(dirname "$here")/../cmake/windows/make_packages.sh" "$1" 1.01 "${@:3}" "$work/setup-1.01.exe"
+bash "$here/../../cmake/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
+    "$work/setup-1.01.exe"
 wine "$work/setup-1.01.exe" /S || fail "the upgrade ended with status $?"
 [ "$(entries)" -eq 1 ] || fail "$(entries) entries in Settings > Apps after the upgrade"
 [ "$(value DisplayVersion)" = 1.01 ] || fail "the entry says $(value DisplayVersion) after the upgrade"
