@@ -51,6 +51,23 @@ start_menu_link="$(folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Ve
 desktop_link="$(folder USERPROFILE)\\Desktop\\Velkaro.lnk"
 dir=$(unix "$install_dir")
 
+# The installer's pages are Chinese; their window title says so. (Wine draws the CJK text of its
+# dialogs here with no font for it: the screenshot shows boxes.)
+wine "$setup" &
+pages=$!
+at_exit "kill $pages 2>/dev/null"
+for _ in $(seq 150); do
+    page=$(xdotool search --onlyvisible --name '^Velkaro 1\.00 安装$' 2>/dev/null | head -1 || true)
+    [ -n "$page" ] && break
+    sleep 0.2
+done
+[ -n "$page" ] || fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
+sleep 1 # the page's controls are drawn after the window maps
+import -window root "$shots/installer_welcome.png"
+kill "$pages"
+wait "$pages" 2>/dev/null || true
+echo "ok: the installer's pages are in Simplified Chinese (Velkaro 1.00 安装)"
+
 start=$(date +%s%N)
 wine "$setup" /S || fail "the silent install ended with status $?"
 echo "ok: silent install in $(seconds_since "$start") s"
