@@ -8,6 +8,7 @@
 
 #include "ui/caption_font.h"
 #include "ui/qt_translation.h"
+#include "ui/tooltip_palette.h"
 
 namespace velkaro::ui {
 
@@ -19,6 +20,7 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
+    keep_tooltips_readable();
     // The windows set the caption font themselves; the text boxes' context
     // menus are windows of their own and take the font given for menus.
     QApplication::setFont(caption_font(), "QMenu");
