@@ -55,7 +55,8 @@ def main():
             failures.append(f"{notice} does not say {text!r}")
         else:
             checked += 1
-    print(f"ok: {checked} notices for what the DLLs and the program hold")
+    if not failures:
+        print(f"ok: {checked} notices for what the DLLs and the program hold")
 
     source = (licences / "Qt" / "SOURCE.txt").read_text(encoding="utf-8")
     for name in re.findall(r"^    (\S+)$", source.split("third-party/:")[-1], re.M):
@@ -63,11 +64,13 @@ def main():
             failures.append(f"SOURCE.txt lists {name}, which has no notice")
 
     files = sorted(licences.rglob("*.txt")) + [folder / "LICENSE.txt"]
+    templates = len(failures)
     for path in files:
         text = path.read_text(encoding="utf-8")
         if match := PLACEHOLDER.search(APPENDIX.sub("", text)):
             failures.append(f"{path.relative_to(folder)} is a template: {match.group(0).strip()!r}")
-    print(f"ok: none of the {len(files)} licence files is a template")
+    if len(failures) == templates:
+        print(f"ok: none of the {len(files)} licence files is a template")
     if failures:
         sys.exit("FAIL: " + "\nFAIL: ".join(failures))
 
