@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows program as one folder to unpack and run: velkaro.exe, the Qt plugins it loads
-# (the platform and the native style), the DLLs that these import, and the licences.
-# `cpack` in the build folder makes velkaro-<version>-win64.zip of it.
+# (the platform and the native style), the DLLs that these import, and the licences. The target
+# `packages` makes the zip and the installer of it.
 include("${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake")
 velkaro_windows_dll_dirs(velkaro_dll_dirs)
 
@@ -28,14 +28,38 @@ install(CODE "
     set(velkaro_scratch_dir \"${CMAKE_CURRENT_BINARY_DIR}/windows-runtime\")
     include(\"${CMAKE_CURRENT_LIST_DIR}/windows/install_runtime.cmake\")")
 
-# The licences that go with it: the program's, and those of the Qt source that the DLLs are built
-# from (cmake/windows/qt.sh puts them beside its Qt; Qt's own kits keep them elsewhere).
+# The licences that go with it: the program's, and those of everything else it ships, written
+# by cmake/windows/licences.py from the Qt source that cmake/windows/qt.sh built the DLLs from
+# (kept in the cache beside the Qt prefix) and from the Debian packages of the MinGW-w64 runtime.
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}"
     RENAME LICENSE.txt)
-if(EXISTS "${QT6_INSTALL_PREFIX}/licenses")
-    install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/"
-        DESTINATION "${CMAKE_INSTALL_BINDIR}/licenses/Qt")
+execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
+    OUTPUT_VARIABLE velkaro_qt_debian_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(GLOB velkaro_qt_source_tarball
+    "${QT6_INSTALL_PREFIX}/../src/qt6-base-${velkaro_qt_debian_version}/qt6-base_*.orig.tar.*")
+if(NOT velkaro_qt_source_tarball)
+    message(FATAL_ERROR "No Qt source beside ${QT6_INSTALL_PREFIX}: the licences of the Qt DLLs "
+        "are written from it (cmake/windows/qt.sh puts it there)")
 endif()
+find_program(VELKARO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+install(CODE "
+    execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/windows/licences.py\"
+        \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/licenses\"
+        COMMAND_ERROR_IS_FATAL ANY)")
+# What the zip is and that its folder must stay together.
+configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt" README.txt @ONLY
+    NEWLINE_STYLE CRLF)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.txt" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# The zip and the installer, made from the install tree: `cmake --build . --target packages`.
+include("${CMAKE_CURRENT_LIST_DIR}/windows/identity.cmake")
+add_custom_target(packages
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/windows/make_packages.sh" "${PROJECT_BINARY_DIR}"
+        "${PROJECT_VERSION}" "${VELKARO_COMPANY}" "${VELKARO_COPYRIGHT}"
+        "${VELKARO_FILE_DESCRIPTION}"
+    DEPENDS velkaro
+    VERBATIM USES_TERMINAL)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "velkaro-${PROJECT_VERSION}-win64")

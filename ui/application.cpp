@@ -8,6 +8,7 @@
 
 #include "ui/caption_font.h"
 #include "ui/qt_translation.h"
+#include "ui/tooltip_palette.h"
 
 namespace velkaro::ui {
 
@@ -19,6 +20,7 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
+    keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font
     // too: no text box lays its text out once in a system font first (which
     // would find and load one, never to draw with it). QGuiApplication's

@@ -7,8 +7,22 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include "ui/windows_console.h"
+#endif
+
 namespace velkaro::ui {
 namespace {
+
+// Standard output or error; on Windows, wherever the user can read it.
+void tell_user(const QString& text, std::FILE* stream) {
+#ifdef Q_OS_WIN
+    windows_console::tell_user(
+        text, stream == stderr ? windows_console::Kind::error : windows_console::Kind::information);
+#else
+    std::fputs(qPrintable(text), stream);
+#endif
+}
 
 class Parser {
   public:
@@ -53,10 +67,10 @@ CommandLine read_command_line(int argc, char** argv) {
         // The usage line names the program as it was started; that takes a
         // QCoreApplication, which needs no display.
         const QCoreApplication application(argc, argv);
-        std::fputs(qPrintable(parser.parser_.helpText()), stdout);
+        tell_user(parser.parser_.helpText(), stdout);
         command_line.exit_status = 0;
     } else if (parser.parser_.isSet(parser.version_)) {
-        std::printf("Velkaro %s\n", VELKARO_VERSION);
+        tell_user(QStringLiteral("Velkaro " VELKARO_VERSION "\n"), stdout);
         command_line.exit_status = 0;
     }
     command_line.platform_given = parser.parser_.isSet(parser.platform_);
@@ -74,7 +88,7 @@ std::optional<int> reject_leftover_arguments(const QStringList& arguments) {
     } else {
         return std::nullopt;
     }
-    std::fprintf(stderr, "velkaro: %s Try 'velkaro --help'.\n", qPrintable(error));
+    tell_user(QStringLiteral("velkaro: %1 Try 'velkaro --help'.\n").arg(error), stderr);
     return 1;
 }
 

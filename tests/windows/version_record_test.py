@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Reads velkaro.exe's resources with wrestool, as Explorer shows them: the version record
-(file and product version, product name) and the program icon, which must hold every image of
-assets/velkaro.ico unchanged.
+"""Reads a program's resources with wrestool, as Explorer shows them: the version record (file
+and product version, product name, company, copyright, description) and the program icon, which
+must hold every image of assets/velkaro.ico unchanged. Of velkaro.exe also: every resource in
+Simplified Chinese, the language of its strings; the manifest that Windows reads before the
+program starts; and the Windows version its PE header asks for. (The installer, EXE ending in
+-setup.exe, carries the manifest that NSIS writes.)
 
-    version_record_test.py EXE ICO VERSION
+    version_record_test.py EXE ICO VERSION COMPANY COPYRIGHT DESCRIPTION
 """
+import re
 import struct
 import subprocess
 import sys
@@ -16,7 +20,7 @@ def fail(message):
 
 
 def resource(exe, kind):
-    raw = ["--raw"] if kind == 16 else []
+    raw = ["--raw"] if kind in (16, 24) else []
     result = subprocess.run(["wrestool", "-x", *raw, "-t", str(kind), exe], capture_output=True)
     if result.returncode != 0 or not result.stdout:
         fail(f"no resource of type {kind} in {exe}: {result.stderr.decode(errors='replace')}")
@@ -73,7 +77,7 @@ def icon_images(ico):
 
 
 def main():
-    exe, ico_path, version = sys.argv[1:]
+    exe, ico_path, version, company, copyright_, description = sys.argv[1:]
     major, minor = (int(part) for part in version.split("."))
 
     tree = version_node(resource(exe, 16), 0)
@@ -91,10 +95,12 @@ def main():
 
     strings = version_strings(tree)
     for name, want in (("FileVersion", version), ("ProductVersion", version),
-                       ("ProductName", "Velkaro")):
+                       ("ProductName", "Velkaro"), ("CompanyName", company),
+                       ("LegalCopyright", copyright_), ("FileDescription", description)):
         if strings.get(name) != want:
             fail(f"{name} is {strings.get(name)!r}, not {want!r}")
-    print(f"ok: FileVersion and ProductVersion {version}, ProductName Velkaro")
+    print(f"ok: FileVersion and ProductVersion {version}, ProductName Velkaro, CompanyName, "
+          f"LegalCopyright and FileDescription {description!r}")
 
     with open(ico_path, "rb") as file:
         want = icon_images(file.read())
@@ -103,6 +109,37 @@ def main():
         fail("the program icon's images are {}, not those of {}: {}".format(
             [image[:3] for image in have], ico_path, [image[:3] for image in want]))
     print("ok: the program icon holds", ", ".join(f"{w}x{h} {d}-bit" for w, h, d, _ in have))
+    if not exe.endswith("-setup.exe"):
+        program_checks(exe)
+
+
+def program_checks(exe):
+    listing = subprocess.run(["wrestool", "-l", exe], capture_output=True, text=True).stdout
+    languages = set(re.findall(r"--language=(\d+)", listing))
+    if languages != {"2052"}:
+        fail(f"the resources are in the languages {sorted(languages)}, not 2052 alone:\n{listing}")
+    print("ok: every resource is tagged 2052, Simplified Chinese")
+
+    manifest = resource(exe, 24).decode("utf-8")
+    for name, pattern in (
+            ("supportedOS Windows 10 and 11", r'<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"'),
+            ("dpiAwareness PerMonitorV2", r"<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>"),
+            ("dpiAware true/pm", r"<dpiAware [^>]*>true/pm</dpiAware>"),
+            ("activeCodePage UTF-8", r"<activeCodePage[^>]*>UTF-8</activeCodePage>"),
+            ("asInvoker", r'<requestedExecutionLevel level="asInvoker"')):
+        if not re.search(pattern, manifest):
+            fail(f"the manifest has no {name}:\n{manifest}")
+    print("ok: the manifest declares Windows 10 and 11, PerMonitorV2 (true/pm before), UTF-8, asInvoker")
+
+    with open(exe, "rb") as file:
+        data = file.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    optional = pe + 24
+    os_version = struct.unpack_from("<HH", data, optional + 40)
+    subsystem_version = struct.unpack_from("<HH", data, optional + 48)
+    if os_version != (10, 0) or subsystem_version != (10, 0):
+        fail(f"the PE header asks for OS {os_version} and subsystem {subsystem_version}, not 10.0")
+    print("ok: the PE header asks for Windows 10.0 (OS and subsystem)")
 
 
 if __name__ == "__main__":

@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes the zip with CPack and checks that it holds the program, the two Qt plugins it loads and
-# the DLLs they import, stripped, the licences, and nothing else: no test DLL, no import library,
-# no build tree.
-#   zip_package_test.sh BUILD_DIR ZIP
+# Checks that the zip holds the program, the two Qt plugins it loads and the DLLs they import,
+# stripped, its README, the licences of all of them, and nothing else: no test DLL, no import
+# library, no build tree.
+#   zip_package_test.sh ZIP
 set -euo pipefail
-build=$1
-zip=$2
+zip=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-
-rm -f "$zip"
-(cd "$build" && cpack -G ZIP >/dev/null) || fail "cpack failed"
-[ -f "$zip" ] || fail "cpack made no $(basename "$zip")"
+[ -f "$zip" ] || fail "no $(basename "$zip"): the target packages makes it"
 
 top=$(basename "$zip" .zip)
 programs=$(printf "$top/%s\n" velkaro.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
@@ -30,9 +27,10 @@ for licence in LICENSE.txt licenses/VelkaroCaption/OFL.txt licenses/Qt/LGPL-3.0-
     licenses/Qt/GPL-3.0-only.txt; do
     grep -qx "$top/$licence" <<<"$files" || fail "the zip lacks $licence"
 done
-others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" | grep -v -E "^$top/(LICENSE\.txt|licenses/.+\.txt)$" || true)
-[ -z "$others" ] || fail "the zip holds more than the program and its licences: $others"
-echo "ok: and the licences, the program's, its font's and Qt's, and nothing else"
+others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" |
+    grep -v -E "^$top/(LICENSE\.txt|README\.txt|licenses/.+\.txt)$" || true)
+[ -z "$others" ] || fail "the zip holds more than the program, its README and its licences: $others"
+echo "ok: and README.txt and the licences, and nothing else"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -45,3 +43,7 @@ for file in $programs; do
     fi
 done
 echo "ok: all of them are stripped 64-bit Windows files"
+
+grep -q 'Keep this folder together' "$unpacked/$top/README.txt" ||
+    fail "README.txt does not say that the folder must be kept together"
+/usr/bin/python3 "$here/licence_test.py" "$unpacked/$top"

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The command line of the Windows program under Wine. Started from a console (cmd.exe), --version
+# and --help print there. Started without one, as Explorer, a shortcut or a file dropped on the
+# program start it (here through start.exe, which hands it no standard handles), an unknown
+# argument is shown in a message box with the same line, and the program then exits with 1.
+#   command_line_test.sh PROGRAM_FOLDER SCREENSHOT_DIR
+set -euo pipefail
+folder=$1
+shots=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../x11_helpers.sh"
+source "$here/wine_env.sh"
+unset WINEPATH
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-cl.XXXXXX")
+at_exit "rm -rf '$work'"
+start_xvfb 1024 768
+make_wine_prefix "$work"
+mkdir -p "$shots"
+cd "$folder"
+
+out=$(wine cmd /c velkaro.exe --version 2>&1 | tr -d '\r')
+[ "$out" = "Velkaro 1.00" ] || fail "--version in cmd.exe printed '$out'"
+out=$(wine cmd /c velkaro.exe --help 2>&1 | tr -d '\r')
+grep -q -- '--version' <<<"$out" || fail "--help in cmd.exe printed '$out'"
+echo "ok: from cmd.exe, --version prints Velkaro 1.00 and --help the usage"
+
+# started_without_console ARGUMENT... -> the id of the message box the program then shows
+started_without_console() {
+    (
+        status=0
+        wine start /wait /unix "$PWD/velkaro.exe" "$@" >/dev/null 2>&1 || status=$?
+        echo "$status" >"$work/status"
+    ) >/dev/null 2>&1 &
+    local box
+    for _ in $(seq 100); do
+        box=$(xdotool search --onlyvisible --name '^Velkaro$' 2>/dev/null | head -1 || true)
+        [ -n "$box" ] && { echo "$box"; return; }
+        sleep 0.2
+    done
+    fail "no message box for velkaro.exe $*"
+}
+# close_box ID: presses its OK button, at the middle of its bottom row, and waits for the program
+close_box() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    xdotool mousemove $((x + w / 2)) $((y + h - 22)) click 1
+    for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.2; done
+    [ -s "$work/status" ] || fail "the program still runs after its message box closed"
+    cat "$work/status"
+    rm -f "$work/status"
+}
+
+box=$(started_without_console 数据.txt)
+import -window root "$shots/unknown_argument_box.png"
+status=$(close_box "$box")
+[ "$status" -eq 1 ] || fail "without a console, an unknown argument ended with status $status, not 1"
+echo "ok: without a console, an unknown argument shows a message box, then exit status 1"
+
+box=$(started_without_console --help)
+import -window root "$shots/help_box.png"
+status=$(close_box "$box")
+[ "$status" -eq 0 ] || fail "without a console, --help ended with status $status, not 0"
+echo "ok: without a console, --help shows the usage in a message box, then exit status 0"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Windows program and its two packages from two clones of the last commit at different
+# paths, with the same cached Qt, and compares them: the zip and the installer must be
+# byte-identical. Only the program is built (no tests), which keeps each build to about a minute.
+#   reproducible_test.sh SOURCE_DIR OUT_DIR WINDOWS_PREFIXES PACKAGE_NAME
+set -euo pipefail
+source_dir=$1 out=$2 prefixes=$3 name=$4
+commit=$(git -C "$source_dir" rev-parse HEAD)
+SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+export SOURCE_DATE_EPOCH VELKARO_WINDOWS_PREFIXES=$prefixes
+jobs=$((($(nproc) + 1) / 2))
+
+rm -rf "$out"
+mkdir -p "$out"
+build() { # CLONE
+    local clone=$out/$1
+    git clone -q --no-checkout "$source_dir" "$clone"
+    git -C "$clone" checkout -q "$commit"
+    (cd "$clone" && cmake --preset windows -DVELKARO_BUILD_TESTS=OFF >/dev/null &&
+        cmake --build --preset windows -j "$jobs" >/dev/null &&
+        cmake --build --preset windows --target packages >/dev/null) >"$out/$1.log" 2>&1 ||
+        { tail -n 30 "$out/$1.log" >&2; echo "FAIL: the build in $clone failed" >&2; return 1; }
+}
+start=$(date +%s)
+build first &
+first=$!
+build second-clone-at-another-path &
+second=$!
+wait "$first"
+wait "$second"
+echo "ok: built twice in $(($(date +%s) - start)) s"
+
+status=0
+for file in "$name.zip" "$name-setup.exe"; do
+    a=$out/first/build/windows/$file b=$out/second-clone-at-another-path/build/windows/$file
+    if cmp -s "$a" "$b"; then
+        echo "ok: $file identical ($(sha256sum <"$a" | cut -c1-16))"
+    else
+        echo "FAIL: $file differs between the builds" >&2
+        if command -v diffoscope >/dev/null; then
+            diffoscope --text - "$a" "$b" | head -n 150 || true
+        fi
+        status=1
+    fi
+done
+[ "$status" -ne 0 ] || rm -rf "$out"
+exit "$status"
