@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 
 #include <algorithm>
@@ -82,6 +83,15 @@ void set_background(QWidget& widget, QRgb color) {
         palette.setColor(group, QPalette::HighlightedText, highlighted_text);
     }
     widget.setPalette(palette);
+    // Windows' native style fills a line edit with the palette's base only
+    // where the line edit's own palette sets it; inheriting it from the
+    // combo box leaves the theme's white. (setEditable(true) used to give
+    // its line edit a palette of its own.)
+    if (auto* combo = qobject_cast<QComboBox*>(&widget); combo != nullptr) {
+        if (QLineEdit* edit = combo->lineEdit(); edit != nullptr) {
+            edit->setPalette(palette);
+        }
+    }
 }
 
 }  // namespace
