@@ -74,3 +74,36 @@ click() {
     read -r x y _ < <(geometry "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
 }
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, polled every 0.1 s; false
+# after SECONDS.
+wait_until() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return
+        sleep 0.1
+    done
+    return 1
+}
+
+# private_bus_config DIR: writes DIR/bus.conf, for dbus-run-session --config-file: a session bus
+# that lets every client talk and own names but starts no service itself, so that no installed
+# daemon (an input method, a portal) is activated behind the test's back; prints its path.
+private_bus_config() {
+    cat >"$1/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    echo "$1/bus.conf"
+}
