@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Types into the built program through a real Chinese input method, fcitx5 with pinyin, on Xvfb
-# with a private session bus, pressing the keys with xdotool as a person does:
+# with a private session bus (and /tmp), pressing the keys with xdotool as a person does:
 #  - in full-width mode 5 0 types ５０ (0.012 at grade 7), and 1 0 . 5 types １０。５, whose
 #    ideographic full stop is the decimal point (0.006, the range above 10);
 #  - in half-width pinyin a leading . types 。, so . 5 gives 。5 (0.005);
@@ -13,16 +13,10 @@ set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 
-if [ "${1:-}" != --on-private-bus ]; then
-    scratch=$(mktemp -d)
-    at_exit "rm -rf '$scratch'"
-    bus=$(private_bus_config "$scratch")
-    dbus-run-session --config-file="$bus" -- bash "${BASH_SOURCE[0]}" --on-private-bus "$scratch" "$@"
-    exit
-fi
-scratch=$2
-program=$3
-plugin_path=$4
+run_isolated "$@"
+program=$1
+plugin_path=$2
+scratch=$(mktemp -d)
 
 start_xvfb 1024 768
 unset WAYLAND_DISPLAY WAYLAND_SOCKET XMODIFIERS

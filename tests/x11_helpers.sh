@@ -30,6 +30,17 @@ start_xvfb() {
     export DISPLAY=":$display_number"
 }
 
+# start_window_manager COMMAND...: starts it on $DISPLAY (its pid in $manager) and waits until it
+# has taken over the screen.
+start_window_manager() {
+    "$@" >/dev/null 2>&1 &
+    manager=$!
+    at_exit "kill $manager 2>/dev/null"
+    wait_until 20 window_manager_running || fail "$1 did not start"
+}
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # Prints the ids of the mapped windows titled "Velkaro", framed or not, of
 # the program built for Linux or for Windows (under Wine).
 velkaro_windows() {
@@ -59,12 +70,12 @@ geometry() { # id -> "x y w h"
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# ended_by_exit PID WHAT: after a click on Exit, the process PID (WHAT, for
+# ended_by_exit PID WHAT [AFTER]: after a click on Exit (or AFTER), the process PID (WHAT, for
 # the messages) ends within five seconds and with status 0.
 ended_by_exit() {
     for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$2 still runs after Exit"
-    wait "$1" || fail "$2 ended with status $?"
+    kill -0 "$1" 2>/dev/null && fail "$2 still runs after ${3:-Exit}"
+    wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
 }
 
 # Clicks at window-relative x,y of window $1; $4 is the number of clicks,
@@ -85,6 +96,24 @@ wait_until() {
         sleep 0.1
     done
     return 1
+}
+
+# run_isolated: called at the top of a test script, runs the script again, with the same
+# arguments, in namespaces of its own (mounts, network, process ids) with a private /tmp and a
+# private session bus, and exits with its status; returns in the script run so. X servers then
+# cannot clash with other tests, not even those at the fixed display numbers that mutter and kwin
+# pick for XWayland (/tmp/.X11-unix and the abstract sockets are private), and every process the
+# test starts ends with it.
+run_isolated() {
+    [ -n "${VELKARO_ISOLATED:-}" ] && return
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    VELKARO_ISOLATED=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --kill-child bash -c '
+        mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix && source "$1" || exit
+        shift
+        dbus-run-session --config-file="$(private_bus_config /tmp)" -- bash "$@"
+    ' isolated "${BASH_SOURCE[0]}" "${BASH_SOURCE[-1]}" "$@"
 }
 
 # private_bus_config DIR: writes DIR/bus.conf, for dbus-run-session --config-file: a session bus
