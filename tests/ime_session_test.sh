@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Types into the built program through a real Chinese input method, fcitx5 with pinyin, on Xvfb
-# with a private session bus (and /tmp), pressing the keys with xdotool as a person does:
+# Types into the built program through a real Chinese input method, fcitx5 with pinyin or ibus
+# with libpinyin, on Xvfb with a private session bus (and /tmp), pressing the keys with xdotool
+# as a person does (both input methods type the same):
 #  - in full-width mode 5 0 types ５０ (0.012 at grade 7), and 1 0 . 5 types １０。５, whose
 #    ideographic full stop is the decimal point (0.006, the range above 10);
 #  - in half-width pinyin a leading . types 。, so . 5 gives 。5 (0.005);
 #  - pinyin w u s h i and Space commit 五十: no number, the result clears and its tooltip says
 #    why.
 # The boxes' texts and the result's tooltip are read through the session driver plugin.
-#   ime_session_test.sh PROGRAM DRIVER_PLUGIN_PATH
+#   ime_session_test.sh PROGRAM DRIVER_PLUGIN_PATH fcitx5|ibus
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
@@ -16,19 +17,22 @@ source "$here/x11_helpers.sh"
 run_isolated "$@"
 program=$1
 plugin_path=$2
+input_method=$3
+[[ $input_method =~ ^(fcitx5|ibus)$ ]] || fail "unknown input method '$input_method'"
 scratch=$(mktemp -d)
 
 start_xvfb 1024 768
 unset WAYLAND_DISPLAY WAYLAND_SOCKET XMODIFIERS
 mkdir -m 700 "$scratch/runtime"
-# fcitx5's profile, history and the toolkit's files stay in the scratch folder.
+# The input method's profile, history and the toolkit's files stay in the scratch folder.
 export HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
     XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache QT_QPA_PLATFORM=xcb
 
-# Pinyin next to the US keyboard, Ctrl+Space (fcitx5's default) switching between them;
+# fcitx5: pinyin next to the US keyboard, Ctrl+Space (its default) switching between them;
 # Shift+Space for the full-width mode, which has no key by default.
-mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
-cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
+start_fcitx5() {
+    mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
+    cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
 [Groups/0]
 Name=Default
 Default Layout=us
@@ -45,28 +49,53 @@ Layout=
 [GroupOrder]
 0=Default
 PROFILE
-printf '[Hotkey]\n0=Shift+space\n' >"$XDG_CONFIG_HOME/fcitx5/conf/fullwidth.conf"
-fcitx5 --disable=all --enable=dbus,dbusfrontend,xcb,keyboard,pinyin,punctuation,fullwidth \
-    >"$scratch/fcitx5.log" 2>&1 &
-at_exit "kill $!; wait $!"
-wait_until 10 fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not start: $(cat "$scratch/fcitx5.log")"
+    printf '[Hotkey]\n0=Shift+space\n' >"$XDG_CONFIG_HOME/fcitx5/conf/fullwidth.conf"
+    fcitx5 --disable=all --enable=dbus,dbusfrontend,xcb,keyboard,pinyin,punctuation,fullwidth \
+        >"$scratch/im.log" 2>&1 &
+    at_exit "kill $!; wait $!"
+    wait_until 10 fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not start: $(cat "$scratch/im.log")"
+    export QT_IM_MODULE=fcitx
+}
+# fcitx5-remote: 1 while a text box has the input focus, 2 once the input method is on.
+fcitx5_state() { [ "$(fcitx5-remote)" = "$1" ]; }
+switch_on_fcitx5() {
+    wait_until 5 fcitx5_state 1 || fail "fcitx5 sees no focused text box: $(cat "$out")"
+    xdotool key ctrl+space
+    wait_until 5 fcitx5_state 2 || fail "Ctrl+Space did not switch to pinyin"
+    echo "ok: fcitx5 $(fcitx5 --version) with pinyin serves the main parameter's box"
+}
 
+# ibus with libpinyin, which starts in Chinese mode; Shift+Space for its full-width letters,
+# which have no key by default (its settings read from a key file, not dconf).
+start_ibus() {
+    mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+    printf "[com/github/libpinyin/ibus-libpinyin/libpinyin]\nletter-switch='<Shift>space'\n" \
+        >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+    export GSETTINGS_BACKEND=keyfile IBUS_ADDRESS=unix:path=$scratch/ibus
+    ibus-daemon --panel=disable --emoji-extension=disable --address="$IBUS_ADDRESS" \
+        >"$scratch/im.log" 2>&1 &
+    at_exit "kill $!; wait $!"
+    wait_until 10 ibus_engine libpinyin || fail "ibus did not start: $(cat "$scratch/im.log")"
+    export QT_IM_MODULE=ibus
+}
+# Sets the engine (ibus engine's status says nothing) and checks it is the one in use.
+ibus_engine() { ibus engine "$1" 2>/dev/null; [ "$(ibus engine 2>/dev/null)" = "$1" ]; }
+switch_on_ibus() {
+    ibus_engine libpinyin || fail "ibus does not take libpinyin"
+    echo "ok: $(ibus version) with libpinyin serves the main parameter's box"
+}
+
+"start_$input_method"
 out=$scratch/out
 mkfifo "$scratch/in"
-QT_IM_MODULE=fcitx QT_PLUGIN_PATH=$plugin_path QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:stdin \
+QT_PLUGIN_PATH=$plugin_path QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:stdin \
     "$program" <"$scratch/in" >"$out" 2>&1 &
 app=$!
 at_exit "kill $app 2>/dev/null"
 exec {to_driver}>"$scratch/in"
 main=$(wait_for_windows 1)
-
-# fcitx5-remote: 1 while a text box has the input focus, 2 once the input method is on.
-input_method_state() { [ "$(fcitx5-remote)" = "$1" ]; }
 click "$main" 136 17 # the main parameter's box
-wait_until 5 input_method_state 1 || fail "fcitx5 sees no focused text box: $(cat "$out")"
-xdotool key ctrl+space
-wait_until 5 input_method_state 2 || fail "Ctrl+Space did not switch to pinyin"
-echo "ok: fcitx5 $(fcitx5 --version) with pinyin serves the main parameter's box"
+"switch_on_$input_method"
 
 # The boxes as the driver reports them: "TD-TEXT<tab>RESULT<tab>TOOLTIP".
 answers() { grep -c '^texts' "$out" || true; }

@@ -22,7 +22,9 @@ start_xvfb() {
     screen_w=$1 screen_h=$2
     local display_fd display_number
     exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
+    # -noreset: the server resets when its last client leaves, and a client connecting then (a
+    # window manager while a poll's xprop has just gone) is refused.
+    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
         >/dev/null 2>&1 &
     xvfb=$!
     at_exit "kill $xvfb 2>/dev/null"
@@ -33,10 +35,13 @@ start_xvfb() {
 # start_window_manager COMMAND...: starts it on $DISPLAY (its pid in $manager) and waits until it
 # has taken over the screen.
 start_window_manager() {
-    "$@" >/dev/null 2>&1 &
+    local log
+    log=$(mktemp)
+    at_exit "rm -f '$log'"
+    "$@" >"$log" 2>&1 &
     manager=$!
     at_exit "kill $manager 2>/dev/null"
-    wait_until 20 window_manager_running || fail "$1 did not start"
+    wait_until 20 window_manager_running || fail "$1 did not start: $(cat "$log")"
 }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
