@@ -57,8 +57,8 @@ case $shell in
             mutter --headless --wayland --virtual-monitor 1280x1024
         ;;
     kwin_wayland)
-        # A plain copy: the installed binary's file capability (cap_sys_resource) is refused in a
-        # container. kwin finds its helpers by the name it was started as, so the name stays.
+        # A plain copy under the same name: in a container the installed binary's file capability
+        # (cap_sys_resource) makes it fail with "Operation not permitted".
         cp /usr/bin/kwin_wayland "$scratch/kwin_wayland"
         start_wayland_shell "" "$scratch/kwin_wayland" --virtual --xwayland --width 1280 --height 1024
         ;;
