@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The X11 session under a real desktop's shell, each in namespaces of its own: xfwm4 (Xfce) and
-# kwin_x11 (KDE on X11) on Xvfb, mutter (GNOME) and kwin_wayland (KDE) headless with the program
-# on their XWayland. First the whole session of x11_session.sh: fixed size and no maximize in the
+# The X11 session under a real desktop's shell, each in namespaces of its own: xfwm4 (Xfce),
+# kwin_x11 (KDE on X11) and mutter_x11 (GNOME on Xorg) on Xvfb, mutter (GNOME) and kwin_wayland
+# (KDE) headless with the program on their XWayland. First the whole session of x11_session.sh: fixed size and no maximize in the
 # hints and in the actions the shell allows, the title, centred placement, a query, the examples
 # window opened and closed, Exit with both windows open. Then the close button: closing the
 # examples window leaves the program running; closing the main window, the last one, ends it
 # with status 0. Screenshots are left in SCREENSHOT_DIR/SHELL.
-#   desktop_shell_test.sh PROGRAM SCREENSHOT_DIR xfwm4|kwin_x11|mutter|kwin_wayland
+#   desktop_shell_test.sh PROGRAM SCREENSHOT_DIR xfwm4|kwin_x11|mutter_x11|mutter|kwin_wayland
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
@@ -50,6 +50,10 @@ case $shell in
     xfwm4 | kwin_x11)
         start_xvfb 1280 1024
         start_window_manager "$shell"
+        ;;
+    mutter_x11) # GNOME on Xorg, where the pointer reaches mutter's title bars
+        start_xvfb 1280 1024
+        start_window_manager mutter --x11
         ;;
     mutter)
         # mutter's XWayland takes only clients that know its cookie.

@@ -38,6 +38,9 @@ close_window() {
         return
     fi
     local right top w _
+    # On top first, as a person sees it before clicking: mutter (X11) lost a click on the close
+    # button of the window it was focusing just after another had closed.
+    raise_window "$1"
     read -r _ right top _ < <(frame_extents "$1")
     read -r _ _ w _ < <(geometry "$1")
     ((top > 0)) || fail "window $1 has no title bar to close it with"
