@@ -145,6 +145,26 @@ TEST(NumberReaderProperties, FullWidthFormsReadAsTheirAsciiCounterparts) {
     }
 }
 
+TEST(NumberReaderProperties, IdeographicFullStopsReadAsThePoint) {
+    std::mt19937_64 random(8);
+    static constexpr std::array<std::string_view, 3> kPoints = {"\u3002", "\uFF61", "\uFF0E"};
+    for (int sample = 0; sample < kSamples; ++sample) {
+        const std::string text = random_text(random);
+        std::string stopped;
+        for (const char c : text) {
+            if (c == '.' && std::bernoulli_distribution(0.7)(random)) {
+                stopped += pick_one(random, kPoints);
+            } else {
+                stopped += c;
+            }
+        }
+        ASSERT_TRUE(same(leading_number(text), leading_number(stopped)))
+            << '"' << text << "\" vs \"" << stopped << '"';
+        ASSERT_TRUE(same(to_number(text), to_number(stopped)))
+            << '"' << text << "\" vs \"" << stopped << '"';
+    }
+}
+
 TEST(NumberReaderProperties, BlanksAroundAWholeNumberChangeNothing) {
     std::mt19937_64 random(7);
     for (int sample = 0; sample < kSamples; ++sample) {
@@ -158,12 +178,13 @@ TEST(NumberReaderProperties, BlanksAroundAWholeNumberChangeNothing) {
 
 TEST(NumberReaderProperties, ACharacterThatCannotContinueChangesNothing) {
     std::mt19937_64 random(2);
-    // ASCII, non-ASCII characters that look like none of a number's, and
+    // ASCII, non-ASCII characters that look like none of a number's (the
+    // vertical presentation form of the ideographic full stop among them), and
     // ill-formed UTF-8: a lone lead byte, a stray continuation byte, an
     // overlong "5", an encoded surrogate, a truncated "５".
     static constexpr std::array<std::string_view, 16> kEnders = {
         "x",      ",",      "m",      ";",      "/",    "(",    "\r",       "é",
-        "\u2212", "\u3002", "\uFF0C", "\u1680", "\xE4", "\x80", "\xC0\xB5", "\xED\xA0\x80"};
+        "\u2212", "\uFE12", "\uFF0C", "\u1680", "\xE4", "\x80", "\xC0\xB5", "\xED\xA0\x80"};
     for (int sample = 0; sample < kSamples; ++sample) {
         const std::string text = random_text(random);
         for (const std::string_view ender : kEnders) {

@@ -124,6 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{{"FullWidthDigits"}, "５０", "7", kFiftyAtSeven},
         QueryCase{{"FullWidthUnit"}, "５０ｍｍ", "7", kFiftyAtSeven},
         QueryCase{{"FullWidthPoint"}, "１２．５", "7", shows("0.006", 12.5F, {10.0F, 16.0F}, 7.0)},
+        // A Chinese input method's period key types the ideographic full stop.
+        QueryCase{
+            {"IdeographicFullStop"}, "１０。５", "7", shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"IdeographicFullStopAfterAsciiDigits"},
+                  "10。5",
+                  "7",
+                  shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{
+            {"LeadingIdeographicFullStop"}, "。５", "7", shows("0.005", 0.5F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"IdeographicFullStopAboveThousand"}, "1000。5", "7", clears(1000.5F)},
+        QueryCase{{"GradeWithIdeographicFullStop"}, "500", "７。", kFiveHundredAtSeven},
         QueryCase{{"FullWidthCommaEndsNumber"},
                   "１，０００",
                   "7",

@@ -53,6 +53,19 @@ TEST(FoldFullWidth, GivesTheAsciiCharacterOfEveryWideForm) {
     EXPECT_TRUE(fold_full_width(U'\u3000') == U'\u3000');
 }
 
+TEST(IdeographicFullStop, IsTheFullStopAndItsHalfWidthForm) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UChar32 full_stop = u_charFromName(U_UNICODE_CHAR_NAME, "IDEOGRAPHIC FULL STOP", &error);
+    const UChar32 half_width =
+        u_charFromName(U_UNICODE_CHAR_NAME, "HALFWIDTH IDEOGRAPHIC FULL STOP", &error);
+    ASSERT_TRUE(U_SUCCESS(error));
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        ASSERT_EQ(is_ideographic_full_stop(static_cast<char32_t>(c)),
+                  c == full_stop || c == half_width)
+            << std::hex << "U+" << c;
+    }
+}
+
 // Decodes `bytes` as ICU does: the code point, or kIllFormed, and the length.
 Decoded icu_decode(std::string_view bytes) {
     const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());

@@ -34,16 +34,7 @@ export HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/c
     XDG_CACHE_HOME=$scratch/cache
 trap 'kill ${app:-} ${manager:-} "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
 
-if [ -n "$window_manager" ]; then
-    "$window_manager" >/dev/null 2>&1 &
-    manager=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
-        fail "$window_manager did not start"
-fi
+[ -n "$window_manager" ] && start_window_manager "$window_manager"
 session=${window_manager:-no window manager}
 
 "$program" &

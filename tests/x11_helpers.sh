@@ -18,24 +18,33 @@ run_exit_actions() {
 trap run_exit_actions EXIT
 
 # start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
-# Xvfb -displayfd takes no lock file: two servers started at the same moment can both take
-# the same display's socket, and one of them then answers no client. The tests start
-# theirs one at a time, each waiting until the one before answers on its display.
 start_xvfb() {
     screen_w=$1 screen_h=$2
-    local display_fd display_number lock_fd
-    exec {lock_fd}>"${TMPDIR:-/tmp}/velkaro-xvfb-start.lock"
-    flock -w 60 "$lock_fd" || fail "another X server start holds the lock"
+    local display_fd display_number
     exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
+    # -noreset: the server resets when its last client leaves, and a client connecting then (a
+    # window manager while a poll's xprop has just gone) is refused.
+    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
         >/dev/null 2>&1 &
     xvfb=$!
     at_exit "kill $xvfb 2>/dev/null"
     read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
     export DISPLAY=":$display_number"
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
-    exec {lock_fd}>&-
 }
+
+# start_window_manager COMMAND...: starts it on $DISPLAY (its pid in $manager) and waits until it
+# has taken over the screen.
+start_window_manager() {
+    local log
+    log=$(mktemp)
+    at_exit "rm -f '$log'"
+    "$@" >"$log" 2>&1 &
+    manager=$!
+    at_exit "kill $manager 2>/dev/null"
+    wait_until 20 window_manager_running || fail "$1 did not start: $(cat "$log")"
+}
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Prints the ids of the mapped windows titled "Velkaro", framed or not, of
 # the program built for Linux or for Windows (under Wine).
@@ -66,12 +75,12 @@ geometry() { # id -> "x y w h"
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# ended_by_exit PID WHAT: after a click on Exit, the process PID (WHAT, for
+# ended_by_exit PID WHAT [AFTER]: after a click on Exit (or AFTER), the process PID (WHAT, for
 # the messages) ends within five seconds and with status 0.
 ended_by_exit() {
     for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$2 still runs after Exit"
-    wait "$1" || fail "$2 ended with status $?"
+    kill -0 "$1" 2>/dev/null && fail "$2 still runs after ${3:-Exit}"
+    wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
 }
 
 # Moves the pointer to the screen's top-left corner, over no window of the program, so that no
@@ -84,4 +93,55 @@ click() {
     local x y _
     read -r x y _ < <(geometry "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
+}
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, polled every 0.1 s; false
+# after SECONDS.
+wait_until() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return
+        sleep 0.1
+    done
+    return 1
+}
+
+# run_isolated: called at the top of a test script, runs the script again, with the same
+# arguments, in namespaces of its own (mounts, network, process ids) with a private /tmp and a
+# private session bus, and exits with its status; returns in the script run so. X servers then
+# cannot clash with other tests, not even those at the fixed display numbers that mutter and kwin
+# pick for XWayland (/tmp/.X11-unix and the abstract sockets are private), and every process the
+# test starts ends with it.
+run_isolated() {
+    [ -n "${VELKARO_ISOLATED:-}" ] && return
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    VELKARO_ISOLATED=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --kill-child bash -c '
+        mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix && source "$1" || exit
+        shift
+        dbus-run-session --config-file="$(private_bus_config /tmp)" -- bash "$@"
+    ' isolated "${BASH_SOURCE[0]}" "${BASH_SOURCE[-1]}" "$@"
+}
+
+# private_bus_config DIR: writes DIR/bus.conf, for dbus-run-session --config-file: a session bus
+# that lets every client talk and own names but starts no service itself, so that no installed
+# daemon (an input method, a portal) is activated behind the test's back; prints its path.
+private_bus_config() {
+    cat >"$1/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    echo "$1/bus.conf"
 }

@@ -8,7 +8,63 @@
 # area. Windows centres the whole window, frame and all; a bare X server draws no frame.
 title_bar=0
 
-# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints, centred.
+# How close_window closes a window: "button", a click on its title bar's close button, or
+# "request", the request to close it that a task bar sends (_NET_CLOSE_WINDOW), where no input
+# reaches the decorations (a headless compositor's).
+close_by=button
+
+# The frame a window manager put around window $1: "left right top bottom", 0 without one.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+    echo "${extents:-0, 0, 0, 0}" | tr -d ,
+}
+
+# Under a window manager: it allows neither maximizing nor resizing window $1 (WHAT).
+check_no_maximize() {
+    local actions
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$2: no allowed actions set: $actions"
+    ! grep -q 'MAXIMIZE\|_NET_WM_ACTION_RESIZE' <<<"$actions" ||
+        fail "$2: can be maximized or resized: $actions"
+    echo "ok: $2: the window manager allows neither maximize nor resize"
+}
+
+# close_window ID: as the title bar's close button does, by $close_by. The button is the title
+# bar's right-most, as wide as the bar is high.
+close_window() {
+    if [ "$close_by" = request ]; then
+        wmctrl -i -c "$1"
+        return
+    fi
+    local right top w _
+    # On top first, as a person sees it before clicking: mutter (X11) lost a click on the close
+    # button of the window it was focusing just after another had closed.
+    raise_window "$1"
+    read -r _ right top _ < <(frame_extents "$1")
+    read -r _ _ w _ < <(geometry "$1")
+    ((top > 0)) || fail "window $1 has no title bar to close it with"
+    click "$1" $((w + right - top / 2)) $((-top / 2))
+}
+
+# Brings window $1 to the top: on a bare X server at once; under a window manager by activating
+# it, as a task bar does, and waiting until the manager has stacked it on top.
+raise_window() {
+    if window_manager_running; then
+        xdotool windowactivate "$1"
+        wait_until 5 on_top "$1" || fail "the window manager does not raise window $1"
+    else
+        xdotool windowraise "$1"
+    fi
+}
+on_top() {
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
+    [ $((stacking)) -eq $(($1)) ]
+}
+
+# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints (nor in the allowed actions under
+# a window manager), centred: the window, or the frame its top-left corner is given to.
 check_window() {
     local id=$1 want_w=$2 want_h=$3 name=$4 hints motif x y w h
     hints=$(xprop -id "$id" WM_NORMAL_HINTS)
@@ -22,10 +78,12 @@ check_window() {
     ((flags & 2)) && ((decorations & 1 || decorations & 0x40)) &&
         fail "$name: has a maximize button ($motif)"
     ((flags & 3)) || fail "$name: no Motif hints ($motif)"
+    window_manager_running && check_no_maximize "$id" "$name"
     read -r x y w h < <(geometry "$id")
     ((w == want_w && h == want_h)) || fail "$name: size ${w}x$h"
-    local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2))
-    ((x >= cx - 2 && x <= cx + 2 && y >= cy - 2 && y <= cy + title_bar + 2)) ||
+    local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2)) left top
+    read -r left _ top _ < <(frame_extents "$id")
+    ((x >= cx - 2 && x <= cx + left + 2 && y >= cy - 2 && y <= cy + title_bar + top + 2)) ||
         fail "$name: at $x,$y, not centred at $cx,$cy"
     echo "ok: $name ${w}x$h at $x,$y, fixed size, no maximize"
 }
@@ -111,7 +169,7 @@ run_session() {
 
     click "$main" 40 92
     wait_for_windows 2 >/dev/null
-    xdotool windowraise "$main" # both are centred, the picture on top
+    raise_window "$main" # both are centred, the picture on top
     click "$main" 144 92 # 退出
     ended_by_exit "$app" "the program"
     echo "ok: Exit with both windows open ends the program"

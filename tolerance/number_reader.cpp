@@ -16,6 +16,18 @@ constexpr bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
+// A character as the readers see it: a wide blank as a space, an ideographic
+// full stop as the decimal point, a full-width form as its ASCII character.
+constexpr char32_t as_seen(char32_t c) noexcept {
+    if (unicode::is_wide_blank(c)) {
+        return U' ';
+    }
+    if (unicode::is_ideographic_full_stop(c)) {
+        return U'.';
+    }
+    return unicode::fold_full_width(c);
+}
+
 // A number's characters with any skipped ones removed.
 struct Scan {
     std::string chars;  // ready for std::from_chars: ASCII, no sign, no blanks
@@ -43,8 +55,7 @@ class Cursor {
                 at_ += length;
                 continue;
             }
-            const char32_t c =
-                unicode::is_wide_blank(code_point) ? U' ' : unicode::fold_full_width(code_point);
+            const char32_t c = as_seen(code_point);
             if (c < 0x80 && skip_(static_cast<char>(c))) {
                 at_ += length;
             } else {

@@ -2,7 +2,9 @@
 // Locale-independent readers for the numbers typed into the window's boxes.
 // Texts are UTF-8 and are read as they look: the full-width forms
 // U+FF01..U+FF5E count as their ASCII counterparts ("５０" is 50, "．" the
-// decimal point, "，" a comma), characters that draw as nothing (Unicode
+// decimal point, "，" a comma), the ideographic full stops "。" (U+3002) and
+// "｡" (U+FF61) count as "." (a Chinese input method's period key types them:
+// "１０。５" is 10.5), characters that draw as nothing (Unicode
 // format characters, U+034F) are passed over wherever they stand, and the
 // Unicode spaces U+00A0, U+2000..U+200A, U+202F, U+205F and U+3000 count
 // as blanks. Every other non-ASCII character, and any ill-formed UTF-8,
@@ -17,8 +19,8 @@ namespace velkaro {
 // Reads the leading number of `text`; nullopt when the text has none.
 //  - Blanks (space, tab, line feed and the Unicode spaces) are ignored
 //    wherever they stand; a carriage return is not a blank here.
-//  - Accepted: an optional sign, digits with at most one "." (the only
-//    decimal point, whatever the locale), then an optional exponent:
+//  - Accepted: an optional sign, digits with at most one "." (or "。"/"｡";
+//    the only decimal point, whatever the locale), then an optional exponent:
 //    "E" or "e", an optional sign and at least one digit.
 //  - Reading stops at the first character that cannot continue the number;
 //    an incomplete exponent ("1e", "1e+") is not part of it.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The little of Unicode that reading a number needs: decoding UTF-8 one
-// character at a time, and the characters a text can hold without showing
-// them, or show as a blank.
+// character at a time, the characters a text can hold without showing them,
+// or show as a blank, and the wide and ideographic forms of ASCII ones.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,13 @@ struct Decoded {
 // U+202F, U+205F and U+3000.
 [[nodiscard]] constexpr bool is_wide_blank(char32_t c) noexcept {
     return c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// U+3002 IDEOGRAPHIC FULL STOP and its half-width form U+FF61: what the
+// period key types under a Chinese input method's default punctuation, so
+// the decimal point the user meant.
+[[nodiscard]] constexpr bool is_ideographic_full_stop(char32_t c) noexcept {
+    return c == 0x3002 || c == 0xFF61;
 }
 
 // The full-width forms U+FF01..U+FF5E as their ASCII counterparts

@@ -101,9 +101,10 @@ char wide_form_of(UChar32 c) {
 
 // The text as it looks, in ASCII: characters that draw as nothing (format
 // characters, the grapheme joiner) left out, the Unicode spaces other than
-// the ogham one as a space, full-width forms as their ASCII characters, and
-// any other non-ASCII character or ill-formed sequence as '#', which cannot
-// be part of a number.
+// the ogham one as a space, full-width forms as their ASCII characters, the
+// ideographic full stop and its half-width form as '.', and any other
+// non-ASCII character or ill-formed sequence as '#', which cannot be part of
+// a number.
 std::string as_seen(const std::string& text) {
     std::string seen;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -117,6 +118,8 @@ std::string as_seen(const std::string& text) {
             continue;
         } else if (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR && c != 0x1680) {
             seen.push_back(' ');
+        } else if (c == 0x3002 || c == 0xFF61) {
+            seen.push_back('.');
         } else if (const char ascii = c >= 0 ? wide_form_of(c) : 0; ascii != 0) {
             seen.push_back(ascii);
         } else {

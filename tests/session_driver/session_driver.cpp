@@ -8,12 +8,15 @@
 //   close  closes the main window, as its title-bar close button does;
 //   exit   clicks the Exit button;
 //   stdin  waits for a line "close" or "exit" on standard input and acts on
-//          it, so that a test can look at the window first.
+//          it, so that a test can look at the window first; each line
+//          "texts" before it prints one line, tab-separated,
+//            texts TD-TEXT Tgcz-TEXT Tgcz-TOOLTIP
+//          what a person reads off the boxes (and the result's tooltip).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGenericPlugin>
+#include <QLineEdit>
 #include <QSocketNotifier>
-#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -64,12 +67,8 @@ class SessionDriver : public QObject {
     void act(QWidget& form) {
         if (action_ == QStringLiteral("stdin")) {
             auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-            connect(input, &QSocketNotifier::activated, this, [this, input, &form] {
-                input->setEnabled(false);
-                QTextStream in(stdin);
-                action_ = in.readLine().trimmed();
-                act(form);
-            });
+            connect(input, &QSocketNotifier::activated, this,
+                    [this, input, &form] { read_commands(*input, form); });
             return;
         }
         if (action_ == QStringLiteral("exit")) {
@@ -84,7 +83,47 @@ class SessionDriver : public QObject {
         form.close();
     }
 
+    // Reads what has come on standard input, unbuffered so that no line
+    // waits in a buffer the notifier does not see, and acts on whole lines.
+    void read_commands(QSocketNotifier& input, QWidget& form) {
+        char bytes[256];
+        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got <= 0) {  // the test has gone: close, as the window's button does
+            input.setEnabled(false);
+            action_ = QStringLiteral("close");
+            act(form);
+            return;
+        }
+        pending_.append(bytes, static_cast<qsizetype>(got));
+        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+            const QString command = QString::fromUtf8(pending_.left(end)).trimmed();
+            pending_.remove(0, end + 1);
+            if (command == QStringLiteral("texts")) {
+                print_texts(form);
+                continue;
+            }
+            input.setEnabled(false);
+            action_ = command;
+            act(form);
+            return;
+        }
+    }
+
+    static void print_texts(const QWidget& form) {
+        const auto* main_parameter = form.findChild<QLineEdit*>(QStringLiteral("TD"));
+        const auto* result = form.findChild<QLineEdit*>(QStringLiteral("Tgcz"));
+        if (main_parameter == nullptr || result == nullptr) {
+            std::printf("texts\tno boxes\n");
+        } else {
+            std::printf("texts\t%s\t%s\t%s\n", main_parameter->text().toUtf8().constData(),
+                        result->text().toUtf8().constData(),
+                        result->toolTip().toUtf8().constData());
+        }
+        std::fflush(stdout);
+    }
+
     QString action_;
+    QByteArray pending_;
     bool done_ = false;
 };
 

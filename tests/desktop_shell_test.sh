@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The X11 session under a real desktop's shell, each in namespaces of its own: xfwm4 (Xfce),
+# kwin_x11 (KDE on X11) and mutter_x11 (GNOME on Xorg) on Xvfb, mutter (GNOME) and kwin_wayland
+# (KDE) headless with the program on their XWayland. First the whole session of x11_session.sh: fixed size and no maximize in the
+# hints and in the actions the shell allows, the title, centred placement, a query, the examples
+# window opened and closed, Exit with both windows open. Then the close button: closing the
+# examples window leaves the program running; closing the main window, the last one, ends it
+# with status 0. Screenshots are left in SCREENSHOT_DIR/SHELL.
+#   desktop_shell_test.sh PROGRAM SCREENSHOT_DIR xfwm4|kwin_x11|mutter_x11|mutter|kwin_wayland
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x11_helpers.sh"
+source "$here/x11_session.sh"
+run_isolated "$@"
+program=$1
+shell=$3
+shots=$2/$shell
+
+scratch=$(mktemp -d)
+mkdir -m 700 "$scratch/runtime"
+# The shell's and the toolkit's files stay in the scratch folder.
+export HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
+    XDG_CACHE_HOME=$scratch/cache
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
+
+# start_wayland_shell AUTHORITY COMMAND...: a headless compositor that runs XWayland; waits until
+# its window manager has taken over the X display (:0, as the namespace has no other). AUTHORITY,
+# unless empty, is the pattern of the X authority file the compositor writes for its clients.
+start_wayland_shell() {
+    local authority=$1
+    shift
+    "$@" >"$scratch/shell.log" 2>&1 &
+    manager=$!
+    at_exit "kill $manager 2>/dev/null"
+    wait_until 20 test -S /tmp/.X11-unix/X0 || fail "no XWayland: $(cat "$scratch/shell.log")"
+    export DISPLAY=:0
+    if [ -n "$authority" ]; then
+        wait_until 5 compgen -G "$authority" >/dev/null || fail "no X authority file $authority"
+        XAUTHORITY=$(compgen -G "$authority")
+        export XAUTHORITY
+    fi
+    wait_until 20 window_manager_running || fail "no window manager: $(cat "$scratch/shell.log")"
+    read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+    # No input reaches a headless compositor's decorations.
+    close_by=request
+}
+
+case $shell in
+    xfwm4 | kwin_x11)
+        start_xvfb 1280 1024
+        start_window_manager "$shell"
+        ;;
+    mutter_x11) # GNOME on Xorg, where the pointer reaches mutter's title bars
+        start_xvfb 1280 1024
+        start_window_manager mutter --x11
+        ;;
+    mutter)
+        # mutter's XWayland takes only clients that know its cookie.
+        start_wayland_shell "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" \
+            mutter --headless --wayland --virtual-monitor 1280x1024
+        ;;
+    kwin_wayland)
+        # A plain copy under the same name: in a container the installed binary's file capability
+        # (cap_sys_resource) makes it fail with "Operation not permitted".
+        cp /usr/bin/kwin_wayland "$scratch/kwin_wayland"
+        start_wayland_shell "" "$scratch/kwin_wayland" --virtual --xwayland --width 1280 --height 1024
+        ;;
+    *) fail "unknown shell $shell" ;;
+esac
+echo "ok: $shell runs on $DISPLAY (${screen_w}x$screen_h)"
+
+"$program" &
+run_session $! "$shots" 20
+
+"$program" &
+app=$!
+at_exit "kill $app 2>/dev/null"
+main=$(wait_for_windows 1 20)
+click "$main" 40 92 # 应用举例
+mapfile -t windows < <(wait_for_windows 2)
+for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+# XWayland, rootless, has no picture of its root window.
+import -window root "$shots/both_windows.png" 2>/dev/null || import -window "$examples" "$shots/both_windows.png"
+close_window "$examples"
+wait_for_windows 1 >/dev/null
+kill -0 "$app" 2>/dev/null || fail "closing the examples window ended the program"
+echo "ok: closed by $close_by, the examples window goes and the program runs on"
+close_window "$main"
+ended_by_exit "$app" "the program" "its last window was closed"
+echo "ok: closed by $close_by, the last window ends the program with status 0"
