@@ -126,7 +126,14 @@ for _ in $(seq 100); do
 done
 [ -n "${box:-}" ] || fail "no message for the refused downgrade"
 import -window root "$shots/installer_downgrade_refused.png"
-xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+# Dismissed as a user does, with Return; on a loaded machine the box may not have the focus or
+# take keys yet, so until the installer has ended (and no longer than ten seconds).
+for _ in $(seq 50); do
+    kill -0 "$refusal" 2>/dev/null || break
+    xdotool windowfocus "$box" key Return 2>/dev/null || true
+    sleep 0.2
+done
+kill -0 "$refusal" 2>/dev/null && fail "the refused downgrade's message does not close on Return"
 status=0
 wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"
