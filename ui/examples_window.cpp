@@ -8,6 +8,7 @@
 
 #include "ui/form_builder.h"
 #include "ui/picture_box.h"
+#include "ui/resource_image.h"
 
 namespace velkaro::ui {
 namespace {
@@ -27,9 +28,10 @@ constexpr QSize kPictureSize{503, 536};
 // scaled down in between (125 %, 150 %), so rules and text stay sharp.
 QPixmap examples_picture(qreal ratio) {
     if (ratio <= 1.0) {
-        return QPixmap(QStringLiteral(":/velkaro/examples.bmp"));
+        return QPixmap::fromImage(resource_image(QStringLiteral(":/velkaro/examples.bmp")));
     }
-    QPixmap picture(QStringLiteral(":/velkaro/examples@2x.png"));
+    QPixmap picture =
+        QPixmap::fromImage(resource_image(QStringLiteral(":/velkaro/examples@2x.pam")));
     const QSize size(qRound(kPictureSize.width() * ratio), qRound(kPictureSize.height() * ratio));
     if (picture.size() != size) {
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
