@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Start-up of velkaro against three references on an Xvfb display: a bare Qt
+# Start-up of velkaro against four references on an Xvfb display: a bare Qt
 # Widgets window (the toolkit's floor), latin_form (one line edit and one
-# push button with Latin text, the yardstick) and plain_form (the same nine
-# controls built by hand, with the system's fonts). For each: milliseconds
+# push button with Latin text, the yardstick), plain_form (the main window's
+# nine controls built by hand, with the system's fonts) and caption_form
+# (the same with the program's caption font: velkaro's floor). For each: milliseconds
 # from exec to the first mapped window and to its first drawing, and peak
 # resident memory until half a second after that, medians over RUNS runs of
 # each taken in turns; then the instructions each executes up to its first
@@ -23,7 +24,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
 runs=${2:-31}
 mapwait=$build/bench/mapwait
-programs=("$build/ui/velkaro" "$build/bench/latin_form" "$build/bench/plain_form" "$build/bench/bare_window")
+programs=("$build/ui/velkaro" "$build/bench/latin_form" "$build/bench/caption_form" "$build/bench/plain_form"
+    "$build/bench/bare_window")
 for binary in "$mapwait" "${programs[@]}"; do
     [ -x "$binary" ] || { echo "startup.sh: $binary is not built" >&2; exit 1; }
 done
@@ -82,7 +84,7 @@ measure() {
         printf '%-12s %16s %18s %14s %22s\n' "$name" "${map[$name]}" "${paint[$name]}" \
             "${memory[$name]}" "${instructions[$name]}"
     done
-    for reference in latin_form plain_form bare_window; do
+    for reference in latin_form caption_form plain_form bare_window; do
         awk -v r="$reference" -v p="${paint[velkaro]}" -v pr="${paint[$reference]}" \
             -v k="${memory[velkaro]}" -v kr="${memory[$reference]}" \
             -v n="${instructions[velkaro]}" -v nr="${instructions[$reference]}" \
