@@ -44,11 +44,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mapwait [-s SETTLE_MS] CMD [ARGS...]\n");
         return 2;
     }
+    // On a busy shared machine the first connection to a new server has
+    // been seen to fail now and then: it is tried for five seconds.
     Display* display = XOpenDisplay(nullptr);
+    for (int tries = 1; display == nullptr && tries < 50; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
     int damage_event = 0;
     int damage_error = 0;
     if (display == nullptr || !XDamageQueryExtension(display, &damage_event, &damage_error)) {
-        std::fprintf(stderr, "mapwait: no display, or no DAMAGE extension\n");
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "mapwait: cannot open display %s, or it has no DAMAGE extension\n",
+                     name != nullptr ? name : "(DISPLAY unset)");
         return 2;
     }
     XSetErrorHandler(ignore_error);
