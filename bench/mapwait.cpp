@@ -3,11 +3,13 @@
 // figures: milliseconds from its start until its first top-level window is
 // mapped, milliseconds until that window's first drawing reaches the server,
 // and the command's peak resident memory in KiB, taken when it is ended
-// SETTLE milliseconds after that (default 0).
+// SETTLE milliseconds after that (default 0). Gives up after 60 seconds
+// without that drawing.
 //   DISPLAY=:N mapwait [-s SETTLE] CMD [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +20,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+namespace {
+
+// Windows come and go while they are watched: an InputOnly window (such as
+// the one dbus-launch makes) has nothing to damage, and a window can be
+// destroyed before its damage is asked for. Neither concerns the window
+// being timed, so no X error ends the measurement.
+int ignore_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int settle_ms = 0;
@@ -30,13 +44,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mapwait [-s SETTLE_MS] CMD [ARGS...]\n");
         return 2;
     }
+    // On a busy shared machine the first connection to a new server has
+    // been seen to fail now and then: it is tried for five seconds.
     Display* display = XOpenDisplay(nullptr);
+    for (int tries = 1; display == nullptr && tries < 50; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = XOpenDisplay(nullptr);
+    }
     int damage_event = 0;
     int damage_error = 0;
     if (display == nullptr || !XDamageQueryExtension(display, &damage_event, &damage_error)) {
-        std::fprintf(stderr, "mapwait: no display, or no DAMAGE extension\n");
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "mapwait: cannot open display %s, or it has no DAMAGE extension\n",
+                     name != nullptr ? name : "(DISPLAY unset)");
         return 2;
     }
+    XSetErrorHandler(ignore_error);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -54,7 +77,19 @@ int main(int argc, char** argv) {
     // Damage is watched from each window's creation, so no drawing is missed.
     Window mapped = None;
     clock::time_point map_time;
+    const auto deadline = start + std::chrono::seconds(60);
     for (XEvent event;;) {
+        if (XPending(display) == 0) {
+            pollfd x_connection{ConnectionNumber(display), POLLIN, 0};
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+            if (left.count() <= 0 || poll(&x_connection, 1, static_cast<int>(left.count())) == 0) {
+                std::fprintf(stderr, "mapwait: no window drawn within 60 seconds\n");
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                return 1;
+            }
+        }
         XNextEvent(display, &event);
         if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);

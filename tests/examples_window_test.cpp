@@ -324,7 +324,7 @@ class ExamplesWindowTest : public QObject {
             return;
         }
         const QImage drawn(ratio == 1.0 ? QStringLiteral(":/velkaro/examples.bmp")
-                                        : QStringLiteral(":/velkaro/examples@2x.png"));
+                                        : QStringLiteral(VELKARO_ASSETS_DIR "/examples@2x.png"));
         const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint inner = picture->contentsRect().topLeft() * ratio;
         QCOMPARE(shown.copy(QRect(inner, drawn.size())),

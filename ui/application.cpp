@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 
 #include "ui/caption_font.h"
 #include "ui/qt_translation.h"
+#include "ui/resource_image.h"
 #include "ui/tooltip_palette.h"
 
 namespace velkaro::ui {
@@ -32,13 +32,12 @@ void set_up_application() {
     QApplication::setFont(caption_font(), "QMenu");
     QApplication::setFont(caption_font(), "QTipLabel");
 
-    // Read as PNG outright: left to guess the format, the reader would load
-    // every image-format plugin (and their libraries) at start-up.
+    // Embedded as pixels: any image reader would look through every
+    // image-format plugin at start-up.
     QIcon icon;
     const auto add = [&icon](int size) {
-        QImageReader reader(QStringLiteral(":/velkaro/icons/velkaro-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        icon.addPixmap(QPixmap::fromImage(
+            resource_image(QStringLiteral(":/velkaro/icons/velkaro-%1.pam").arg(size))));
     };
     for (const int size : {16, 32, 48}) {
         add(size);

@@ -15,6 +15,7 @@
 #include "ui/form_builder.h"
 #include "ui/picture_box.h"
 #include "ui/placement.h"
+#include "ui/resource_image.h"
 
 namespace velkaro::ui {
 namespace {
@@ -45,9 +46,10 @@ constexpr QSize kPictureSize{503, 536};
 // (125 %, 150 %, a window made smaller to fit), so rules and text stay sharp.
 QPixmap examples_picture(qreal ratio, qreal scale) {
     if (ratio <= 1.0 && scale >= 1.0) {
-        return QPixmap(QStringLiteral(":/velkaro/examples.bmp"));
+        return QPixmap::fromImage(resource_image(QStringLiteral(":/velkaro/examples.bmp")));
     }
-    QPixmap picture(QStringLiteral(":/velkaro/examples@2x.png"));
+    QPixmap picture =
+        QPixmap::fromImage(resource_image(QStringLiteral(":/velkaro/examples@2x.pam")));
     const qreal factor = ratio * scale;
     const QSize size(qRound(kPictureSize.width() * factor), qRound(kPictureSize.height() * factor));
     if (picture.size() != size) {

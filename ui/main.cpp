@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "ui/command_line.h"
+#include "ui/fontconfig_start.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     if (command_line.exit_status) {
         return *command_line.exit_status;
     }
+    velkaro::ui::FontconfigStart fontconfig;
     velkaro::ui::PlatformSetup platform(command_line.platform_given, command_line.display);
     if (!platform.display_found()) {
         return 1;
@@ -20,6 +22,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = velkaro::ui::reject_leftover_arguments(QApplication::arguments())) {
         return *status;
     }
+    fontconfig.wait();  // the caption font is the first font used
     velkaro::ui::set_up_application();
 
     velkaro::ui::MainWindow window;

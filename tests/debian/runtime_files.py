@@ -20,11 +20,8 @@ import sys
 GENERATED = ("/etc/ld.so.cache", "/var/cache/fontconfig/", "/usr/lib/locale/locale-archive")
 KERNEL = ("/proc/", "/sys/", "/dev/")
 # Loaded when they are there, not needed when they are not: Qt's X11 plugin
-# loads libXcursor for themed mouse pointers (or uses the X server's), and
-# an image read with its format left to guess, as the examples window reads
-# its picture, makes Qt load every image-format plugin there is, the SVG
-# one among them.
-OPTIONAL = {"libxcursor1", "libxrender1", "libqt6svg6"}
+# loads libXcursor for themed mouse pointers (or uses the X server's).
+OPTIONAL = {"libxcursor1", "libxrender1"}
 
 
 def relation_names(field):
