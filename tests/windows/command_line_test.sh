@@ -9,7 +9,7 @@ set -euo pipefail
 folder=$1
 shots=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../x11_helpers.sh"
+source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
 unset WINEPATH
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-cl.XXXXXX")

@@ -13,8 +13,8 @@ shots=$(realpath -m "$2")
 shift 2
 package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../x11_helpers.sh"
-source "$here/../x11_session.sh"
+source "$here/../system/x11_helpers.sh"
+source "$here/../system/x11_session.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
