@@ -8,41 +8,34 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "ui/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
 using velkaro::testing_support::commit_over;
 using velkaro::testing_support::focused_control;
+using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
 namespace names = velkaro::ui::names;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowFixture {
     Q_OBJECT
 
   private Q_SLOTS:
-    void init() {
-        window_ = std::make_unique<velkaro::ui::MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void cleanup() { window_.reset(); }
-
     void startsWithTheDesignTextsAndFocus() {
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Velkaro"));
-        QCOMPARE(td()->text(), QStringLiteral("50"));
-        QCOMPARE(cdj()->currentText(), QStringLiteral("7"));
-        QVERIFY(tgcz()->text().isEmpty());
-        QCOMPARE(focused_control(*window_), QStringLiteral("Tgcz"));
-        QCOMPARE(cdj()->count(), 12);
-        QCOMPARE(cdj()->itemText(0), QStringLiteral("1"));
-        QCOMPARE(cdj()->itemText(11), QStringLiteral("12"));
+        QCOMPARE(main_window()->windowTitle(), QStringLiteral("Velkaro"));
+        QCOMPARE(main_parameter_box()->text(), QStringLiteral("50"));
+        QCOMPARE(grade_box()->currentText(), QStringLiteral("7"));
+        QVERIFY(result_box()->text().isEmpty());
+        QCOMPARE(focused_control(*main_window()), QStringLiteral("Tgcz"));
+        QCOMPARE(grade_box()->count(), 12);
+        QCOMPARE(grade_box()->itemText(0), QStringLiteral("1"));
+        QCOMPARE(grade_box()->itemText(11), QStringLiteral("12"));
 
-        clickQuery();
-        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        click_query();
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
     }
 
     void captionsFitTheirControls_data() {
@@ -55,7 +48,7 @@ class MainWindowTest : public QObject {
     }
     void captionsFitTheirControls() {
         QFETCH(QString, name);
-        auto* control = window_->findChild<QWidget*>(name);
+        auto* control = main_window()->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         const QString text = control->property("text").toString();
         QVERIFY(!text.isEmpty());
@@ -95,21 +88,21 @@ class MainWindowTest : public QObject {
         QFETCH(QString, mainParameter);
         QFETCH(QString, grade);
         QFETCH(QString, result);
-        clickQuery();
-        type_over(td(), mainParameter);
-        type_over(cdj(), grade);
-        clickQuery();
-        QCOMPARE(tgcz()->text(), result);
-        QCOMPARE(td()->text(), mainParameter);
-        QCOMPARE(cdj()->currentText(), grade);
+        click_query();
+        type_over(main_parameter_box(), mainParameter);
+        type_over(grade_box(), grade);
+        click_query();
+        QCOMPARE(result_box()->text(), result);
+        QCOMPARE(main_parameter_box()->text(), mainParameter);
+        QCOMPARE(grade_box()->currentText(), grade);
     }
 
     void gradePickedFromTheList() {
-        QTest::mouseClick(cdj()->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(cdj(), Qt::Key_Down);
-        QCOMPARE(cdj()->currentText(), QStringLiteral("8"));
-        clickQuery();
-        QCOMPARE(tgcz()->text(), QStringLiteral("0.02"));
+        QTest::mouseClick(grade_box()->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(grade_box(), Qt::Key_Down);
+        QCOMPARE(grade_box()->currentText(), QStringLiteral("8"));
+        click_query();
+        QCOMPARE(result_box()->text(), QStringLiteral("0.02"));
     }
 
     // The arrow keys, sent to the edit field where the focus is, and the
@@ -151,41 +144,41 @@ class MainWindowTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, input);
         QFETCH(QString, shown);
-        commit_over(cdj()->lineEdit(), typed);
+        commit_over(grade_box()->lineEdit(), typed);
         if (input.startsWith(QStringLiteral("wheel"))) {
             const int delta = input.endsWith(QStringLiteral("up")) ? 120 : -120;
-            const QPointF at = cdj()->rect().center();
-            QWheelEvent wheel(at, cdj()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+            const QPointF at = grade_box()->rect().center();
+            QWheelEvent wheel(at, grade_box()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(cdj(), &wheel);
+            QApplication::sendEvent(grade_box(), &wheel);
         } else {
             const Qt::Key key = input == QStringLiteral("Down") ? Qt::Key_Down
                                 : input == QStringLiteral("Up") ? Qt::Key_Up
                                                                 : Qt::Key_PageUp;
-            QTest::keyClick(cdj()->lineEdit(), key);
+            QTest::keyClick(grade_box()->lineEdit(), key);
         }
-        QCOMPARE(cdj()->currentText(), shown);
+        QCOMPARE(grade_box()->currentText(), shown);
     }
 
     void enterRunsNoQueryAndAddsNothing() {
-        QTest::mouseClick(td(), Qt::LeftButton);
-        QTest::keyClick(td(), Qt::Key_Return);
-        type_over(cdj(), QStringLiteral("99"));
-        QTest::keyClick(cdj()->lineEdit(), Qt::Key_Return);
-        QTest::keyClick(cdj()->lineEdit(), Qt::Key_Enter);
-        QVERIFY(tgcz()->text().isEmpty());
-        QCOMPARE(cdj()->count(), 12);
-        QCOMPARE(cdj()->findText(QStringLiteral("99")), -1);
+        QTest::mouseClick(main_parameter_box(), Qt::LeftButton);
+        QTest::keyClick(main_parameter_box(), Qt::Key_Return);
+        type_over(grade_box(), QStringLiteral("99"));
+        QTest::keyClick(grade_box()->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(grade_box()->lineEdit(), Qt::Key_Enter);
+        QVERIFY(result_box()->text().isEmpty());
+        QCOMPARE(grade_box()->count(), 12);
+        QCOMPARE(grade_box()->findText(QStringLiteral("99")), -1);
     }
 
     void resultBoxIsReadOnlyButCopyable() {
-        clickQuery();
-        QTest::mouseClick(tgcz(), Qt::LeftButton);
-        QTest::keyClicks(tgcz(), QStringLiteral("123"));
-        QTest::keyClick(tgcz(), Qt::Key_Backspace);
-        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
-        QTest::keyClick(tgcz(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(tgcz(), Qt::Key_C, Qt::ControlModifier);
+        click_query();
+        QTest::mouseClick(result_box(), Qt::LeftButton);
+        QTest::keyClicks(result_box(), QStringLiteral("123"));
+        QTest::keyClick(result_box(), Qt::Key_Backspace);
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
+        QTest::keyClick(result_box(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(result_box(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0.012"));
     }
 
@@ -194,12 +187,12 @@ class MainWindowTest : public QObject {
     void hugePasteIsReadWhole() {
         const QString huge = QString(32'765, QLatin1Char('0')) + QStringLiteral("50");
         QApplication::clipboard()->setText(huge + QStringLiteral("999"));
-        QTest::mouseClick(td(), Qt::LeftButton);
-        QTest::keyClick(td(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(td(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(td()->text(), huge);
-        clickQuery();
-        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        QTest::mouseClick(main_parameter_box(), Qt::LeftButton);
+        QTest::keyClick(main_parameter_box(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(main_parameter_box(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(main_parameter_box()->text(), huge);
+        click_query();
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
     }
 
     void tabCyclesInTheDesignOrder() {
@@ -211,7 +204,7 @@ class MainWindowTest : public QObject {
                                    QStringLiteral("Tgcz")};
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(focused_control(*window_), next);
+            QCOMPARE(focused_control(*main_window()), next);
         }
     }
 
@@ -225,7 +218,7 @@ class MainWindowTest : public QObject {
     void boxesAreNamedForScreenReaders() {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
-        auto* box = window_->findChild<QWidget*>(name);
+        auto* box = main_window()->findChild<QWidget*>(name);
         QVERIFY(box != nullptr);
         QCOMPARE(box->accessibleName(), accessibleName);
         // Linux screen readers name an editable box by the label that labels it.
@@ -237,10 +230,10 @@ class MainWindowTest : public QObject {
     }
 
     void windowIsFixedWithoutMaximize() {
-        QCOMPARE(window_->size(), QSize(174, 111));
-        QCOMPARE(window_->minimumSize(), QSize(174, 111));
-        QCOMPARE(window_->maximumSize(), QSize(174, 111));
-        const Qt::WindowFlags flags = window_->windowFlags();
+        QCOMPARE(main_window()->size(), QSize(174, 111));
+        QCOMPARE(main_window()->minimumSize(), QSize(174, 111));
+        QCOMPARE(main_window()->maximumSize(), QSize(174, 111));
+        const Qt::WindowFlags flags = main_window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -248,17 +241,8 @@ class MainWindowTest : public QObject {
 
     void exitEndsTheEventLoopWithNoWindowLeft() {
         QVERIFY(click_ends_event_loop(button(names::exit_button)));
-        QVERIFY(!window_->isVisible());
+        QVERIFY(!main_window()->isVisible());
     }
-
-  private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
-    QPushButton* button(const char* name) { return named<QPushButton>(*window_, name); }
-    void clickQuery() { QTest::mouseClick(button(names::query_button), Qt::LeftButton); }
-
-    std::unique_ptr<velkaro::ui::MainWindow> window_;
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -9,26 +9,17 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "ui/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
-using velkaro::testing_support::named;
-namespace names = velkaro::ui::names;
+using velkaro::testing_support::MainWindowFixture;
 
-class ResultExplanationTest : public QObject {
+class ResultExplanationTest : public MainWindowFixture {
     Q_OBJECT
 
   private Q_SLOTS:
-    void init() {
-        window_ = std::make_unique<velkaro::ui::MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-    void cleanup() { window_.reset(); }
-
     // A first query, then the row's query; what the result box shows and
     // says after the second.
     void everyQueryExplainsItsResult_data() {
@@ -82,28 +73,28 @@ class ResultExplanationTest : public QObject {
         QFETCH(QString, grade);
         QFETCH(QString, result);
         QFETCH(QString, explanation);
-        commit_over(td(), firstMainParameter);
-        commit_over(cdj()->lineEdit(), firstGrade);
-        clickQuery();
-        commit_over(td(), mainParameter);
-        commit_over(cdj()->lineEdit(), grade);
-        QCOMPARE(cdj()->currentText(), grade);
-        clickQuery();
+        commit_over(main_parameter_box(), firstMainParameter);
+        commit_over(grade_box()->lineEdit(), firstGrade);
+        click_query();
+        commit_over(main_parameter_box(), mainParameter);
+        commit_over(grade_box()->lineEdit(), grade);
+        QCOMPARE(grade_box()->currentText(), grade);
+        click_query();
 
-        QCOMPARE(tgcz()->text(), result);
-        QCOMPARE(tgcz()->toolTip(), explanation);
-        QCOMPARE(tgcz()->accessibleDescription(), explanation);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tgcz());
+        QCOMPARE(result_box()->text(), result);
+        QCOMPARE(result_box()->toolTip(), explanation);
+        QCOMPARE(result_box()->accessibleDescription(), explanation);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(result_box());
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Description), explanation);
     }
 
     // What a person sees when the pointer rests on the result box.
     void hoverShowsTheExplanation() {
-        clickQuery();
-        const QPoint middle = tgcz()->rect().center();
-        QHelpEvent hover(QEvent::ToolTip, middle, tgcz()->mapToGlobal(middle));
-        QApplication::sendEvent(tgcz(), &hover);
+        click_query();
+        const QPoint middle = result_box()->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, middle, result_box()->mapToGlobal(middle));
+        QApplication::sendEvent(result_box(), &hover);
         QTRY_COMPARE(QToolTip::text(),
                      QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"));
         QVERIFY(QToolTip::isVisible());
@@ -111,19 +102,9 @@ class ResultExplanationTest : public QObject {
     }
 
     void noExplanationBeforeTheFirstQuery() {
-        QVERIFY(tgcz()->toolTip().isEmpty());
-        QVERIFY(tgcz()->accessibleDescription().isEmpty());
+        QVERIFY(result_box()->toolTip().isEmpty());
+        QVERIFY(result_box()->accessibleDescription().isEmpty());
     }
-
-  private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
-    void clickQuery() {
-        QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
-    }
-
-    std::unique_ptr<velkaro::ui::MainWindow> window_;
 };
 
 QTEST_MAIN(ResultExplanationTest)
