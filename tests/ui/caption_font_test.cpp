@@ -81,10 +81,17 @@ class CaptionFontTest : public MainWindowFixture {
 
     void fixedTextsUseTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {names::main_parameter_label, names::grade_label, names::result_label,
-              names::query_button, names::exit_button, names::examples_button,
-              names::main_parameter_box, names::grade_box, names::result_box}) {
+        for (const char* name : {
+                 names::main_parameter_label,
+                 names::grade_label,
+                 names::result_label,
+                 names::query_button,
+                 names::exit_button,
+                 names::examples_button,
+                 names::main_parameter_box,
+                 names::grade_box,
+                 names::result_box,
+             }) {
             QTest::newRow(name) << QString::fromUtf8(name);
         }
     }
@@ -125,12 +132,11 @@ class CaptionFontTest : public MainWindowFixture {
     void contextMenusAreChineseInTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("one_entry");
-        QTest::newRow("result") << QString::fromUtf8(names::result_box)
-                                << QStringLiteral("全选\tCtrl+A");
-        QTest::newRow("main parameter")
-            << QString::fromUtf8(names::main_parameter_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
-        QTest::newRow("grade") << QString::fromUtf8(names::grade_box)
-                               << QStringLiteral("粘贴(&P)\tCtrl+V");
+        // clang-format off
+        QTest::newRow("result") << QString::fromUtf8(names::result_box) << QStringLiteral("全选\tCtrl+A");
+        QTest::newRow("main parameter") << QString::fromUtf8(names::main_parameter_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
+        QTest::newRow("grade") << QString::fromUtf8(names::grade_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
+        // clang-format on
     }
     void contextMenusAreChineseInTheCaptionFont() {
         QFETCH(QString, name);

@@ -50,22 +50,16 @@ class KeysAndSelectionTest : public MainWindowFixture {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("exponent") << names::main_parameter_box << "1.|5e3"
-                                  << "1.5e3";
-        QTest::newRow("signed exponent") << names::main_parameter_box << "-1.5e+|3"
-                                         << "-1.5e+3";
-        QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５"
-                                                       << "１０。５";
-        QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5"
-                                                     << "10｡5";
-        QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm"
-                                            << "40.5";
-        QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m"
-                                          << "mm";
-        QTest::newRow("grade") << names::grade_box << "1|0.0"
-                               << "10.0";
-        QTest::newRow("full-width grade") << names::grade_box << "＋|７"
-                                          << "＋７";
+        // clang-format off
+        QTest::newRow("exponent") << names::main_parameter_box << "1.|5e3" << "1.5e3";
+        QTest::newRow("signed exponent") << names::main_parameter_box << "-1.5e+|3" << "-1.5e+3";
+        QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５" << "１０。５";
+        QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5" << "10｡5";
+        QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm" << "40.5";
+        QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m" << "mm";
+        QTest::newRow("grade") << names::grade_box << "1|0.0" << "10.0";
+        QTest::newRow("full-width grade") << names::grade_box << "＋|７" << "＋７";
+        // clang-format on
     }
     void doubleClickSelectsTheNumberUnderThePointer() {
         QFETCH(QString, box);
@@ -138,25 +132,13 @@ class KeysAndSelectionTest : public MainWindowFixture {
         QTest::addColumn<QString>("key_text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("main parameter, keypad comma")
-            << names::main_parameter_box << true << int{Qt::Key_Comma} << ","
-            << "40.5"
-            << "0.012";
-        QTest::newRow("main parameter, keypad point")
-            << names::main_parameter_box << true << int{Qt::Key_Period} << "."
-            << "40.5"
-            << "0.012";
-        QTest::newRow("main parameter, comma key")
-            << names::main_parameter_box << false << int{Qt::Key_Comma} << ","
-            << "40,5"
-            << "0.01";
-        QTest::newRow("grade, keypad comma")
-            << names::grade_box << true << int{Qt::Key_Comma} << ","
-            << "7.0"
-            << "0.012";
-        QTest::newRow("grade, comma key") << names::grade_box << false << int{Qt::Key_Comma} << ","
-                                          << "7,0"
-                                          << "";
+        // clang-format off
+        QTest::newRow("main parameter, keypad comma") << names::main_parameter_box << true << int{Qt::Key_Comma} << "," << "40.5" << "0.012";
+        QTest::newRow("main parameter, keypad point") << names::main_parameter_box << true << int{Qt::Key_Period} << "." << "40.5" << "0.012";
+        QTest::newRow("main parameter, comma key") << names::main_parameter_box << false << int{Qt::Key_Comma} << "," << "40,5" << "0.01";
+        QTest::newRow("grade, keypad comma") << names::grade_box << true << int{Qt::Key_Comma} << "," << "7.0" << "0.012";
+        QTest::newRow("grade, comma key") << names::grade_box << false << int{Qt::Key_Comma} << "," << "7,0" << "";
+        // clang-format on
     }
     void keypadDecimalKeyTypesAPoint() {
         QFETCH(QString, box);

@@ -40,9 +40,14 @@ class MainWindowTest : public MainWindowFixture {
 
     void captionsFitTheirControls_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {names::main_parameter_label, names::grade_label, names::result_label,
-              names::query_button, names::exit_button, names::examples_button}) {
+        for (const char* name : {
+                 names::main_parameter_label,
+                 names::grade_label,
+                 names::result_label,
+                 names::query_button,
+                 names::exit_button,
+                 names::examples_button,
+             }) {
             QTest::newRow(name) << QString::fromUtf8(name);
         }
     }
@@ -62,27 +67,15 @@ class MainWindowTest : public MainWindowFixture {
         QTest::addColumn<QString>("mainParameter");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("result");
-        QTest::newRow("another cell") << "1000"
-                                      << "12"
-                                      << "0.6";
-        QTest::newRow("unit after the number") << "16mm"
-                                               << "1"
-                                               << "0.00025";
-        QTest::newRow("outside the table clears") << "2000"
-                                                  << "7"
-                                                  << "";
-        QTest::newRow("empty main parameter clears, whatever the grade") << ""
-                                                                         << "x"
-                                                                         << "";
-        QTest::newRow("grade 13 leaves the result") << "1000"
-                                                    << "13"
-                                                    << "0.012";
-        QTest::newRow("grade not a number leaves the result") << "1000"
-                                                              << "abc"
-                                                              << "0.012";
-        QTest::newRow("empty grade leaves the result") << "1000"
-                                                       << ""
-                                                       << "0.012";
+        // clang-format off
+        QTest::newRow("another cell") << "1000" << "12" << "0.6";
+        QTest::newRow("unit after the number") << "16mm" << "1" << "0.00025";
+        QTest::newRow("outside the table clears") << "2000" << "7" << "";
+        QTest::newRow("empty main parameter clears, whatever the grade") << "" << "x" << "";
+        QTest::newRow("grade 13 leaves the result") << "1000" << "13" << "0.012";
+        QTest::newRow("grade not a number leaves the result") << "1000" << "abc" << "0.012";
+        QTest::newRow("empty grade leaves the result") << "1000" << "" << "0.012";
+        // clang-format on
     }
     void queryAppliesTheOutcome() {
         QFETCH(QString, mainParameter);
@@ -112,33 +105,17 @@ class MainWindowTest : public MainWindowFixture {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("9, Down") << "9"
-                                 << "Down"
-                                 << "10";
-        QTest::newRow("blanks around 9, Down") << " 9 "
-                                               << "Down"
-                                               << "10";
-        QTest::newRow("leading zero, Up") << "09"
-                                          << "Up"
-                                          << "8";
-        QTest::newRow("full-width 9, as the query reads it, Down") << "９"
-                                                                   << "Down"
-                                                                   << "10";
-        QTest::newRow("12, Down stays on the last entry") << "12"
-                                                          << "Down"
-                                                          << "12";
-        QTest::newRow("1, Page Up stays on the first entry") << "1"
-                                                             << "PageUp"
-                                                             << "1";
-        QTest::newRow("no entry named: steps from the last pick, 7") << "13"
-                                                                     << "Down"
-                                                                     << "8";
-        QTest::newRow("9, wheel towards the user") << "9"
-                                                   << "wheel down"
-                                                   << "10";
-        QTest::newRow("09, wheel away from the user") << "09"
-                                                      << "wheel up"
-                                                      << "8";
+        // clang-format off
+        QTest::newRow("9, Down") << "9" << "Down" << "10";
+        QTest::newRow("blanks around 9, Down") << " 9 " << "Down" << "10";
+        QTest::newRow("leading zero, Up") << "09" << "Up" << "8";
+        QTest::newRow("full-width 9, as the query reads it, Down") << "９" << "Down" << "10";
+        QTest::newRow("12, Down stays on the last entry") << "12" << "Down" << "12";
+        QTest::newRow("1, Page Up stays on the first entry") << "1" << "PageUp" << "1";
+        QTest::newRow("no entry named: steps from the last pick, 7") << "13" << "Down" << "8";
+        QTest::newRow("9, wheel towards the user") << "9" << "wheel down" << "10";
+        QTest::newRow("09, wheel away from the user") << "09" << "wheel up" << "8";
+        // clang-format on
     }
     void stepsFromTheTypedGrade() {
         QFETCH(QString, typed);

@@ -29,42 +29,15 @@ class ResultExplanationTest : public MainWindowFixture {
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("explanation");
-        QTest::newRow("shown") << "2000"
-                               << "7"
-                               << "50"
-                               << "7"
-                               << "0.012"
-                               << QStringLiteral(
-                                      "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
-        QTest::newRow("shown, read as it looks")
-            << "50"
-            << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04"
-            << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm");
-        QTest::newRow("shown, as read and narrowed")
-            << "50"
-            << "7"
-            << "10.0000001"
-            << "7"
-            << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm");
-        QTest::newRow("cleared") << "50"
-                                 << "7"
-                                 << "2000"
-                                 << "7"
-                                 << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("cleared, no number")
-            << "50"
-            << "7" << QStringLiteral("\u200B") << "7"
-            << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("left as it was")
-            << "50"
-            << "1"
-            << "500"
-            << "13"
-            << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
-        QTest::newRow("left empty") << "2000"
-                                    << "7"
-                                    << "50" << QStringLiteral("七") << ""
-                                    << QStringLiteral("公差等级不是数字，查不到公差值");
+        // clang-format off
+        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
+        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm");
+        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm");
+        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
+        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << QStringLiteral("公差等级不是数字，查不到公差值");
+        // clang-format on
     }
     void everyQueryExplainsItsResult() {
         QFETCH(QString, firstMainParameter);
