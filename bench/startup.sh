@@ -18,13 +18,11 @@ for binary in "$mapwait" "${programs[@]}"; do
     [ -x "$binary" ] || { echo "startup.sh: $binary is not built" >&2; exit 1; }
 done
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/system/x11_helpers.sh"
+start_xvfb 1024 768
 runtime=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
-read -r -t 10 -u "$display_fd" display_number
-export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
+at_exit "rm -rf '$runtime'"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime
 unset WAYLAND_DISPLAY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -45,8 +45,7 @@ close_box() {
     local x y w h
     read -r x y w h < <(geometry "$1")
     xdotool mousemove $((x + w / 2)) $((y + h - 22)) click 1
-    for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.2; done
-    [ -s "$work/status" ] || fail "the program still runs after its message box closed"
+    wait_until 10 test -s "$work/status" || fail "the program still runs after its message box closed"
     cat "$work/status"
     rm -f "$work/status"
 }
