@@ -29,10 +29,10 @@ programs=("$build/ui/velkaro" "$build/bench/latin_form" "$build/bench/caption_fo
 for binary in "$mapwait" "${programs[@]}"; do
     [ -x "$binary" ] || { echo "startup.sh: $binary is not built" >&2; exit 1; }
 done
-# shellcheck source=../tests/x11_helpers.sh
-source "$here/../tests/x11_helpers.sh"
-# shellcheck source=../tests/x11_session.sh
-source "$here/../tests/x11_session.sh"
+# shellcheck source=../tests/system/x11_helpers.sh
+source "$here/../tests/system/x11_helpers.sh"
+# shellcheck source=../tests/system/x11_session.sh
+source "$here/../tests/system/x11_session.sh"
 
 start_xvfb 1024 768
 work=$(mktemp -d)

@@ -9,7 +9,7 @@ set -euo pipefail
 folder=$1
 shots=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../x11_helpers.sh"
+source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
 unset WINEPATH
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-cl.XXXXXX")
@@ -45,8 +45,7 @@ close_box() {
     local x y w h
     read -r x y w h < <(geometry "$1")
     xdotool mousemove $((x + w / 2)) $((y + h - 22)) click 1
-    for _ in $(seq 50); do [ -s "$work/status" ] && break; sleep 0.2; done
-    [ -s "$work/status" ] || fail "the program still runs after its message box closed"
+    wait_until 10 test -s "$work/status" || fail "the program still runs after its message box closed"
     cat "$work/status"
     rm -f "$work/status"
 }

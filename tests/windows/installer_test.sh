@@ -13,8 +13,8 @@ shots=$(realpath -m "$2")
 shift 2
 package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../x11_helpers.sh"
-source "$here/../x11_session.sh"
+source "$here/../system/x11_helpers.sh"
+source "$here/../system/x11_session.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
@@ -143,8 +143,7 @@ uninstall=$(value QuietUninstallString)
 start=$(date +%s%N)
 eval "wine ${uninstall//\\/\\\\}" || fail "the silent uninstall ended with status $?"
 # The uninstaller runs from a copy of itself in the temporary folder, to be able to remove itself.
-for _ in $(seq 100); do [ -e "$dir" ] || break; sleep 0.2; done
-[ ! -e "$dir" ] || fail "left after uninstalling: $(cd "$dir" && find . | head)"
+wait_until 20 test ! -e "$dir" || fail "left after uninstalling: $(cd "$dir" && find . | head)"
 [ ! -e "$link" ] || fail "the Start-menu shortcut is left"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall key is left"
 echo "ok: the silent uninstall removed the folder, the shortcut and the key" \

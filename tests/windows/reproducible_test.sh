@@ -6,6 +6,7 @@
 #   reproducible_test.sh SOURCE_DIR OUT_DIR WINDOWS_PREFIXES PACKAGE_NAME
 set -euo pipefail
 source_dir=$1 out=$2 prefixes=$3 name=$4
+source "$(dirname "${BASH_SOURCE[0]}")/../system/helpers.sh"
 commit=$(git -C "$source_dir" rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH VELKARO_WINDOWS_PREFIXES=$prefixes
@@ -20,7 +21,7 @@ build() { # CLONE
     (cd "$clone" && cmake --preset windows -DVELKARO_BUILD_TESTS=OFF >/dev/null &&
         cmake --build --preset windows -j "$jobs" >/dev/null &&
         cmake --build --preset windows --target packages >/dev/null) >"$out/$1.log" 2>&1 ||
-        { tail -n 30 "$out/$1.log" >&2; echo "FAIL: the build in $clone failed" >&2; return 1; }
+        { tail -n 30 "$out/$1.log" >&2; fail "the build in $clone failed"; }
 }
 start=$(date +%s)
 build first &

@@ -25,8 +25,9 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 # starts), wine ends at once with a failure before the program has written a
 # line. Such a start is made once more. A program that fails after writing
 # anything, or fails twice, fails its test.
+source "$(dirname "${BASH_SOURCE[0]}")/../system/helpers.sh"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+at_exit "rm -f '$out'"
 for attempt in 1 2; do
     status=0
     wine "$@" >"$out" 2>&1 || status=$?

@@ -8,8 +8,8 @@ set -euo pipefail
 zip=$1
 shots=$2
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../x11_helpers.sh"
-source "$here/../x11_session.sh"
+source "$here/../system/x11_helpers.sh"
+source "$here/../system/x11_session.sh"
 source "$here/wine_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-zip.XXXXXX")

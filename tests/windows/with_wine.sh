@@ -5,7 +5,7 @@
 #   with_wine.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../x11_helpers.sh"
+source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
 
 start_xvfb 1024 768

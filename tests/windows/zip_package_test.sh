@@ -7,10 +7,7 @@
 set -euo pipefail
 zip=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$here/../system/helpers.sh"
 [ -f "$zip" ] || fail "no $(basename "$zip"): the target packages makes it"
 
 top=$(basename "$zip" .zip)
@@ -33,7 +30,7 @@ others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" |
 echo "ok: and README.txt and the licences, and nothing else"
 
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+at_exit "rm -rf '$unpacked'"
 unzip -q "$zip" -d "$unpacked"
 for file in $programs; do
     file -b "$unpacked/$file" | grep -q '^PE32+ executable.*x86-64' ||

@@ -1,21 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Shared by the X server tests (sourced): a private Xvfb, and the built
-# program's windows as the X server sees them.
+# program's windows as the X server sees them; with helpers.sh.
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Commands run when the sourcing shell exits, the last one added first (a
-# script that sets its own EXIT trap does without them).
-exit_actions=()
-at_exit() { exit_actions=("$1" "${exit_actions[@]}"); }
-run_exit_actions() {
-    local action
-    for action in "${exit_actions[@]}"; do eval "$action" || true; done
-}
-trap run_exit_actions EXIT
+# shellcheck source=tests/system/helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 
 # start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
 start_xvfb() {
@@ -75,14 +63,6 @@ geometry() { # id -> "x y w h"
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# ended_by_exit PID WHAT [AFTER]: after a click on Exit (or AFTER), the process PID (WHAT, for
-# the messages) ends within five seconds and with status 0.
-ended_by_exit() {
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "$2 still runs after ${3:-Exit}"
-    wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
-}
-
 # Moves the pointer to the screen's top-left corner, over no window of the program, so that no
 # control is drawn hovered and no tooltip comes up.
 park_pointer() { xdotool mousemove 0 0; }
@@ -93,18 +73,6 @@ click() {
     local x y _
     read -r x y _ < <(geometry "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
-}
-
-# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, polled every 0.1 s; false
-# after SECONDS.
-wait_until() {
-    local tenths=$(($1 * 10))
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return
-        sleep 0.1
-    done
-    return 1
 }
 
 # run_isolated: called at the top of a test script, runs the script again, with the same

@@ -24,39 +24,17 @@ class PlatformTest : public QObject {
         QTest::addColumn<QString>("asked");  // the servers asked, in order
         constexpr Reach yes = Reach::reachable;
         constexpr Reach no = Reach::unreachable;
-        QTest::newRow("the user's choice wins, even with nothing to reach")
-            << true << "" << no << "" << no << ""
-            << ""
-            << "";
-        QTest::newRow("X alone") << false << ":0" << yes << "" << no << "xcb"
-                                 << ""
-                                 << "x";
-        QTest::newRow("Wayland with XWayland: X")
-            << false << ":0" << yes << "wayland-0" << yes << "xcb"
-            << ""
-            << "x";
-        QTest::newRow("Wayland alone") << false << "" << no << "wayland-0" << yes << "wayland"
-                                       << ""
-                                       << "wayland";
-        QTest::newRow("Wayland, X server gone")
-            << false << ":1" << no << "wayland-0" << yes << "wayland"
-            << ""
-            << "x wayland";
-        QTest::newRow("nothing set") << false << "" << no << "" << no << ""
-                                     << "DISPLAY and WAYLAND_DISPLAY are unset"
-                                     << "";
-        QTest::newRow("no X server") << false << ":798" << no << "" << no << ""
-                                     << "no X server answers at DISPLAY=:798"
-                                     << "x";
-        QTest::newRow("malformed display name")
-            << false << "nonsense" << Reach::malformed << "" << no << ""
-            << "DISPLAY=nonsense is not a display name"
-            << "x";
-        QTest::newRow("neither answers")
-            << false << ":798" << no << "wayland-9" << no << ""
-            << "no X server answers at DISPLAY=:798, and no Wayland compositor answers at "
-               "WAYLAND_DISPLAY=wayland-9"
-            << "x wayland";
+        // clang-format off
+        QTest::newRow("the user's choice wins, even with nothing to reach") << true << "" << no << "" << no << "" << "" << "";
+        QTest::newRow("X alone") << false << ":0" << yes << "" << no << "xcb" << "" << "x";
+        QTest::newRow("Wayland with XWayland: X") << false << ":0" << yes << "wayland-0" << yes << "xcb" << "" << "x";
+        QTest::newRow("Wayland alone") << false << "" << no << "wayland-0" << yes << "wayland" << "" << "wayland";
+        QTest::newRow("Wayland, X server gone") << false << ":1" << no << "wayland-0" << yes << "wayland" << "" << "x wayland";
+        QTest::newRow("nothing set") << false << "" << no << "" << no << "" << "DISPLAY and WAYLAND_DISPLAY are unset" << "";
+        QTest::newRow("no X server") << false << ":798" << no << "" << no << "" << "no X server answers at DISPLAY=:798" << "x";
+        QTest::newRow("malformed display name") << false << "nonsense" << Reach::malformed << "" << no << "" << "DISPLAY=nonsense is not a display name" << "x";
+        QTest::newRow("neither answers") << false << ":798" << no << "wayland-9" << no << "" << "no X server answers at DISPLAY=:798, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9" << "x wayland";
+        // clang-format on
     }
     // A server is asked only when the choice depends on it.
     void choice() {

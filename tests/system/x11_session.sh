@@ -63,10 +63,10 @@ on_top() {
     [ $((stacking)) -eq $(($1)) ]
 }
 
-# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints (nor in the allowed actions under
-# a window manager), centred: the window, or the frame its top-left corner is given to.
-check_window() {
-    local id=$1 want_w=$2 want_h=$3 name=$4 hints motif x y w h
+# check_fixed_hints ID WIDTH HEIGHT WHAT: fixed size in WM_NORMAL_HINTS, no maximize in the
+# Motif hints.
+check_fixed_hints() {
+    local id=$1 want_w=$2 want_h=$3 name=$4 hints motif
     hints=$(xprop -id "$id" WM_NORMAL_HINTS)
     grep -q "program specified minimum size: $want_w by $want_h" <<<"$hints" ||
         fail "$name: minimum size is not $want_w x $want_h: $hints"
@@ -78,6 +78,13 @@ check_window() {
     ((flags & 2)) && ((decorations & 1 || decorations & 0x40)) &&
         fail "$name: has a maximize button ($motif)"
     ((flags & 3)) || fail "$name: no Motif hints ($motif)"
+}
+
+# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints (nor in the allowed actions under
+# a window manager), centred: the window, or the frame its top-left corner is given to.
+check_window() {
+    local id=$1 want_w=$2 want_h=$3 name=$4 x y w h
+    check_fixed_hints "$id" "$want_w" "$want_h" "$name"
     window_manager_running && check_no_maximize "$id" "$name"
     read -r x y w h < <(geometry "$id")
     ((w == want_w && h == want_h)) || fail "$name: size ${w}x$h"

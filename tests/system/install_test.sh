@@ -5,12 +5,9 @@
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+at_exit "rm -rf '$root'"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 id=org.velkaro.Velkaro

@@ -7,11 +7,13 @@
 set -uo pipefail
 program=$1
 version=$2
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit "rm -rf '$scratch'"
 failures=0
 
-fail() {
+# Every case runs; the test fails at the end if any did.
+fail_case() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
@@ -34,11 +36,11 @@ run() {
         XDG_RUNTIME_DIR="$scratch" "${environment[@]}" \
         timeout 10 "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
     local status=$?
-    [ "$status" -eq "$want_status" ] || fail "$what: exit status $status, not $want_status"
-    matches "$want_out" "$scratch/out" || fail "$what: standard output: $(cat "$scratch/out")"
-    matches "$want_err" "$scratch/err" || fail "$what: standard error: $(cat "$scratch/err")"
+    [ "$status" -eq "$want_status" ] || fail_case "$what: exit status $status, not $want_status"
+    matches "$want_out" "$scratch/out" || fail_case "$what: standard output: $(cat "$scratch/out")"
+    matches "$want_err" "$scratch/err" || fail_case "$what: standard error: $(cat "$scratch/err")"
     if [ "$want_status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -ne 1 ]; then
-        fail "$what: more than one line on standard error: $(cat "$scratch/err")"
+        fail_case "$what: more than one line on standard error: $(cat "$scratch/err")"
     fi
     echo "ok: $what -> $status"
 }

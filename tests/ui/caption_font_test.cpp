@@ -13,9 +13,9 @@
 #include <QRawFont>
 #include <QToolTip>
 
-#include <memory>
 #include <string>
 
+#include "main_window_fixture.h"
 #include "tools/explanation_texts.h"
 #include "ui/application.h"
 #include "ui/control_names.h"
@@ -23,6 +23,7 @@
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
+using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 namespace names = velkaro::ui::names;
 
@@ -55,19 +56,17 @@ QWidget* shown_tooltip() {
 
 }  // namespace
 
-class CaptionFontTest : public QObject {
+class CaptionFontTest : public MainWindowFixture {
     Q_OBJECT
+
+  public:
+    CaptionFontTest() : MainWindowFixture(Shown::exposed) {}
 
   private Q_SLOTS:
     void initTestCase() { velkaro::ui::set_up_application(); }
-    void init() {
-        window_ = std::make_unique<velkaro::ui::MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
     void cleanup() {
         QToolTip::hideText();
-        window_.reset();
+        close_main_window();
     }
 
     // What is not set for a class is drawn in the default font: no system
@@ -82,16 +81,23 @@ class CaptionFontTest : public QObject {
 
     void fixedTextsUseTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {names::main_parameter_label, names::grade_label, names::result_label,
-              names::query_button, names::exit_button, names::examples_button,
-              names::main_parameter_box, names::grade_box, names::result_box}) {
+        for (const char* name : {
+                 names::main_parameter_label,
+                 names::grade_label,
+                 names::result_label,
+                 names::query_button,
+                 names::exit_button,
+                 names::examples_button,
+                 names::main_parameter_box,
+                 names::grade_box,
+                 names::result_box,
+             }) {
             QTest::newRow(name) << QString::fromUtf8(name);
         }
     }
     void fixedTextsUseTheCaptionFont() {
         QFETCH(QString, name);
-        auto* control = named(*window_, name.toUtf8().constData());
+        auto* control = named(*main_window(), name.toUtf8().constData());
         QCOMPARE(QFontInfo(control->font()).family(), kFamily);
         QString texts = control->property("text").toString();
         if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -108,7 +114,7 @@ class CaptionFontTest : public QObject {
     }
 
     void openListUsesTheCaptionFont() {
-        auto* grades = named<QComboBox>(*window_, names::grade_box);
+        auto* grades = grade_box();
         grades->showPopup();
         QAbstractItemView* list = grades->view();
         QTRY_VERIFY(list->isVisible());
@@ -126,17 +132,16 @@ class CaptionFontTest : public QObject {
     void contextMenusAreChineseInTheCaptionFont_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("one_entry");
-        QTest::newRow("result") << QString::fromUtf8(names::result_box)
-                                << QStringLiteral("全选\tCtrl+A");
-        QTest::newRow("main parameter")
-            << QString::fromUtf8(names::main_parameter_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
-        QTest::newRow("grade") << QString::fromUtf8(names::grade_box)
-                               << QStringLiteral("粘贴(&P)\tCtrl+V");
+        // clang-format off
+        QTest::newRow("result") << QString::fromUtf8(names::result_box) << QStringLiteral("全选\tCtrl+A");
+        QTest::newRow("main parameter") << QString::fromUtf8(names::main_parameter_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
+        QTest::newRow("grade") << QString::fromUtf8(names::grade_box) << QStringLiteral("粘贴(&P)\tCtrl+V");
+        // clang-format on
     }
     void contextMenusAreChineseInTheCaptionFont() {
         QFETCH(QString, name);
         QFETCH(QString, one_entry);
-        QWidget* box = named(*window_, name.toUtf8().constData());
+        QWidget* box = named(*main_window(), name.toUtf8().constData());
         if (auto* combo = qobject_cast<QComboBox*>(box)) {
             box = combo->lineEdit();
         }
@@ -198,13 +203,11 @@ class CaptionFontTest : public QObject {
         QFETCH(QStringList, queries);
         QFETCH(QString, tooltip);
         for (const QString& query : queries) {
-            commit_over(named<QLineEdit>(*window_, names::main_parameter_box),
-                        query.section(QLatin1Char('/'), 0, 0));
-            commit_over(named<QComboBox>(*window_, names::grade_box)->lineEdit(),
-                        query.section(QLatin1Char('/'), 1));
-            QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
+            commit_over(main_parameter_box(), query.section(QLatin1Char('/'), 0, 0));
+            commit_over(grade_box()->lineEdit(), query.section(QLatin1Char('/'), 1));
+            click_query();
         }
-        auto* result = named<QLineEdit>(*window_, names::result_box);
+        auto* result = result_box();
         QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
                          result->mapToGlobal(result->rect().center()));
         QApplication::sendEvent(result, &hover);
@@ -214,9 +217,6 @@ class CaptionFontTest : public QObject {
         QCOMPARE(QFontInfo(shown->font()).family(), kFamily);
         QCOMPARE(missing_glyphs(shown->font(), tooltip), QString());
     }
-
-  private:
-    std::unique_ptr<velkaro::ui::MainWindow> window_;
 };
 
 QTEST_MAIN(CaptionFontTest)

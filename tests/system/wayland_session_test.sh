@@ -15,17 +15,17 @@ set -euo pipefail
 program=$1
 plugin_path=$2
 runs=$3
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/x11_helpers.sh"
+source "$here/x11_session.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-westons=()
 app=
-trap 'kill ${app:-} "${westons[@]}" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$runtime"' EXIT
+# shellcheck disable=SC2016 # read at exit
+at_exit '[ -n "${KEEP:-}" ] || rm -rf "$runtime"'
+# shellcheck disable=SC2016 # read at exit
+at_exit 'kill ${app:-} 2>/dev/null'
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$runtime
 
@@ -35,12 +35,8 @@ start_weston() {
     shift
     weston --backend=headless-backend.so --socket="$socket" --use-pixman --idle-time=0 "$@" \
         >"$runtime/$socket.log" 2>&1 &
-    westons+=($!)
-    for _ in $(seq 100); do
-        [ -S "$runtime/$socket" ] && return
-        sleep 0.1
-    done
-    fail "weston did not start: $(cat "$runtime/$socket.log")"
+    at_exit "kill $! 2>/dev/null"
+    wait_until 10 test -S "$runtime/$socket" || fail "weston did not start: $(cat "$runtime/$socket.log")"
 }
 
 # wait_for COMMAND...: up to 20 s, as start-up on a loaded machine may take,
@@ -81,12 +77,12 @@ for run in $(seq "$runs"); do
     # The window is closed right after the expose. A shutdown that hangs never
     # ends; one that is merely slow on a loaded machine ends late. So a run
     # fails only when it is still there after 30 s, and runs that took over
-    # 2 s are counted and reported, not failed.
+    # 2 s are counted and reported, not failed; the ticks count the time, so this polls itself.
     for tick in $(seq 600); do
-        kill -0 "$app" 2>/dev/null || break
+        running "$app" || break
         sleep 0.05
     done
-    if kill -0 "$app" 2>/dev/null; then
+    if running "$app"; then
         kill -9 "$app"
         wait "$app" 2>/dev/null || true
         fail "run $run ($action): still running 30 s after its window closed; $ended runs ended before"
@@ -118,12 +114,13 @@ main_window() {
     [ -n "$main" ]
 }
 wait_for main_window || fail "no X window for the program: $(cat "$runtime/out")"
+check_fixed_hints "$main" 174 111 "through XWayland, the main window"
+# Where weston puts it is its business; the position asked for is the centre. And no maximize in
+# the Motif hints, whichever of their fields are flagged.
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 read -r root_w root_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-for want in "minimum size: 174 by 111" "maximum size: 174 by 111" \
-    "user specified location: $(((root_w - 174) / 2)), $(((root_h - 111) / 2))"; do
-    grep -q "$want" <<<"$hints" || fail "through XWayland, WM_NORMAL_HINTS lack '$want': $hints"
-done
+want="user specified location: $(((root_w - 174) / 2)), $(((root_h - 111) / 2))"
+grep -q "$want" <<<"$hints" || fail "through XWayland, WM_NORMAL_HINTS lack '$want': $hints"
 motif=$(xprop -id "$main" _MOTIF_WM_HINTS | sed 's/.*= //')
 IFS=', ' read -r flags functions decorations _ <<<"$motif"
 (( (flags & 3) && !(functions & 0x11) && !(decorations & 0x41) )) ||
@@ -134,11 +131,6 @@ wait_for grep -q '^exposed' "$runtime/out" || fail "through XWayland: $(cat "$ru
 grep -q '^exposed Form1 174x111 platform xcb$' "$runtime/out" || fail "$(cat "$runtime/out")"
 # Headless, XWayland has no pointer to click with: the driver clicks Exit.
 echo exit >&"$to_driver"
-for _ in $(seq 600); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$app" 2>/dev/null && fail "through XWayland, the program still runs 30 s after Exit"
-wait "$app" || fail "through XWayland, exit status $?: $(cat "$runtime/out")"
+ended_by_exit "$app" "through XWayland, the program" Exit 30
 app=
 echo "ok: through XWayland, Exit ends the program"

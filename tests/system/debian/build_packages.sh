@@ -8,6 +8,7 @@
 set -euo pipefail
 source=$1
 out=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 
 commit=$(git -C "$source" rev-parse HEAD)
 if [ -n "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
@@ -31,8 +32,7 @@ build() {
         SOURCE_DATE_EPOCH="$epoch" DEB_BUILD_OPTIONS=parallel=3 \
         dpkg-buildpackage -us -uc) >"$dir/build.log" 2>&1; then
         tail -n 40 "$dir/build.log"
-        echo "FAIL: dpkg-buildpackage in $dir/velkaro (log: $dir/build.log)" >&2
-        return 1
+        fail "dpkg-buildpackage in $dir/velkaro (log: $dir/build.log)"
     fi
 }
 

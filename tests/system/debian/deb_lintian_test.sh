@@ -6,10 +6,7 @@
 #   deb_lintian_test.sh OUT_DIR
 set -euo pipefail
 out=$1
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 
 changes=$(echo "$out"/first/velkaro_*_"$(dpkg --print-architecture)".changes)
 [ -f "$changes" ] || fail "no .changes file in $out/first"

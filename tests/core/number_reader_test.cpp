@@ -29,43 +29,55 @@ TEST_P(ReadLeadingNumber, ReadsTheLeadingNumber) {
     EXPECT_EQ(std::signbit(value.value_or(0.0)), std::signbit(GetParam().value.value_or(0.0)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadLeadingNumber,
     testing::Values(
-        LenientCase{{"Plain"}, "50", 50.0}, LenientCase{{"Unit"}, "50mm", 50.0},
-        LenientCase{{"CommaEndsIt"}, "1,000", 1.0}, LenientCase{{"InnerBlank"}, "5 0", 50.0},
+        LenientCase{{"Plain"}, "50", 50.0},
+        LenientCase{{"Unit"}, "50mm", 50.0},
+        LenientCase{{"CommaEndsIt"}, "1,000", 1.0},
+        LenientCase{{"InnerBlank"}, "5 0", 50.0},
         LenientCase{{"TabsAndLineFeeds"}, "\t1\n2 .\t5", 12.5},
         LenientCase{{"CarriageReturnEndsIt"}, "1\r2", 1.0},
-        LenientCase{{"Exponent"}, "1e3", 1000.0}, LenientCase{{"CapitalExponent"}, "2.5E+2", 250.0},
+        LenientCase{{"Exponent"}, "1e3", 1000.0},
+        LenientCase{{"CapitalExponent"}, "2.5E+2", 250.0},
         LenientCase{{"NegativeExponent"}, "5e-1", 0.5},
         LenientCase{{"BlanksInExponent"}, "1 e - 2", 0.01},
         LenientCase{{"ExponentWithoutDigits"}, "7e", 7.0},
         LenientCase{{"ExponentSignWithoutDigits"}, "7e+x", 7.0},
-        LenientCase{{"OtherExponentLetter"}, "1d3", 1.0}, LenientCase{{"Empty"}, "", std::nullopt},
-        LenientCase{{"Letters"}, "abc", std::nullopt}, LenientCase{{"Negative"}, "-5", -5.0},
-        LenientCase{{"Plus"}, "+5", 5.0}, LenientCase{{"SignThenBlank"}, "- 5", -5.0},
+        LenientCase{{"OtherExponentLetter"}, "1d3", 1.0},
+        LenientCase{{"Empty"}, "", std::nullopt},
+        LenientCase{{"Letters"}, "abc", std::nullopt},
+        LenientCase{{"Negative"}, "-5", -5.0},
+        LenientCase{{"Plus"}, "+5", 5.0},
+        LenientCase{{"SignThenBlank"}, "- 5", -5.0},
         LenientCase{{"LoneSign"}, "-", std::nullopt},
         LenientCase{{"DoubleSign"}, "--5", std::nullopt},
-        LenientCase{{"LonePoint"}, ".", std::nullopt}, LenientCase{{"LeadingPoint"}, ".5", 0.5},
-        LenientCase{{"TrailingPoint"}, "5.", 5.0}, LenientCase{{"SecondPointEndsIt"}, "1.2.3", 1.2},
-        LenientCase{{"LeadingZero"}, "07", 7.0}, LenientCase{{"NoHexPrefix"}, "0x1A", 0.0},
+        LenientCase{{"LonePoint"}, ".", std::nullopt},
+        LenientCase{{"LeadingPoint"}, ".5", 0.5},
+        LenientCase{{"TrailingPoint"}, "5.", 5.0},
+        LenientCase{{"SecondPointEndsIt"}, "1.2.3", 1.2},
+        LenientCase{{"LeadingZero"}, "07", 7.0},
+        LenientCase{{"NoHexPrefix"}, "0x1A", 0.0},
         LenientCase{{"NoInfinity"}, "inf", std::nullopt},
-        LenientCase{{"NoNaN"}, "nan", std::nullopt}, LenientCase{{"NegativeZero"}, "-0", -0.0},
+        LenientCase{{"NoNaN"}, "nan", std::nullopt},
+        LenientCase{{"NegativeZero"}, "-0", -0.0},
         LenientCase{{"BeyondDouble"}, "1e309", kInf},
         LenientCase{{"BeyondDoubleNegative"}, "-1e400", -kInf},
         LenientCase{{"HugeExponent"}, "1e99999999999999999999999", kInf},
         LenientCase{{"HugeNegativeExponent"}, "1e-99999999999999999999999", 0.0},
         LenientCase{{"BelowDouble"}, "1e-400", 0.0},
-        LenientCase{
-            {"Subnormal"}, "4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+        LenientCase{{"Subnormal"}, "4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
         LenientCase{{"BelowDoubleNegative"}, "-1e-400", -0.0},
         LenientCase{{"ZeroWithHugeExponent"}, "0e99999", 0.0},
         LenientCase{{"ManyIntegerDigits"}, "1" + std::string(400, '0'), kInf},
         LenientCase{{"ManyFractionZeros"}, "0." + std::string(400, '0') + "1", 0.0},
         LenientCase{{"ExponentOutweighsDigits"}, "1" + std::string(400, '0') + "e-398", 100.0}),
     testing_support::RowName{});
+// clang-format on
 
 // Texts are read as they look; ill-formed UTF-8 cannot continue a number.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     UnicodeTexts, ReadLeadingNumber,
     testing::Values(
@@ -87,30 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"LineSeparatorEndsIt"}, "1\u20282", 1.0},
         LenientCase{{"MinusSignIsNoSign"}, "\u22125", std::nullopt},
         LenientCase{{"ArabicIndicDigitEndsIt"}, "1\u0662", 1.0},
-        LenientCase{{"LoneContinuationByte"},
-                    "5\x80"
-                    "0",
-                    5.0},
+        LenientCase{{"LoneContinuationByte"}, "5\x80" "0", 5.0},
         LenientCase{{"OverlongDigit"}, "5\xC0\xB0", 5.0},
         LenientCase{{"OverlongFullWidthDigit"}, "5\xF0\x8F\xBC\x90", 5.0},
-        LenientCase{{"EncodedSurrogate"},
-                    "5\xED\xA0\x80"
-                    "0",
-                    5.0},
-        LenientCase{{"BeyondUnicode"},
-                    "5\xF4\x90\x80\x80"
-                    "0",
-                    5.0},
+        LenientCase{{"EncodedSurrogate"}, "5\xED\xA0\x80" "0", 5.0},
+        LenientCase{{"BeyondUnicode"}, "5\xF4\x90\x80\x80" "0", 5.0},
         LenientCase{{"TruncatedAtTheEnd"}, "5\xEF\xBC", 5.0},
-        LenientCase{{"TruncatedBeforeADigit"},
-                    "5\xEF\xBC"
-                    "0",
-                    5.0},
-        LenientCase{{"IllFormedFirst"},
-                    "\xFF"
-                    "50",
-                    std::nullopt}),
+        LenientCase{{"TruncatedBeforeADigit"}, "5\xEF\xBC" "0", 5.0},
+        LenientCase{{"IllFormedFirst"}, "\xFF" "50", std::nullopt}),
     testing_support::RowName{});
+// clang-format on
 
 TEST(ReadLeadingNumber, LongTexts) {
     EXPECT_EQ(leading_number(std::string(100'000, '0') + "50"), 50.0);
@@ -158,50 +156,62 @@ TEST_P(ToNumber, ConvertsTheWholeText) {
     EXPECT_EQ(to_number(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ToNumber,
     testing::Values(
-        StrictCase{{"Plain"}, "7", 7.0}, StrictCase{{"BlanksAround"}, " 7 ", 7.0},
+        StrictCase{{"Plain"}, "7", 7.0},
+        StrictCase{{"BlanksAround"}, " 7 ", 7.0},
         StrictCase{{"TabsAndNewlinesAround"}, "\t7\r\n", 7.0},
-        StrictCase{{"LeadingZero"}, "07", 7.0}, StrictCase{{"Fraction"}, "7.5", 7.5},
-        StrictCase{{"TrailingPoint"}, "7.", 7.0}, StrictCase{{"LeadingPoint"}, ".5", 0.5},
-        StrictCase{{"Exponent"}, "0.7e1", 7.0}, StrictCase{{"Signs"}, "-1", -1.0},
-        StrictCase{{"Plus"}, "+7", 7.0}, StrictCase{{"BeyondDouble"}, "1e999", kInf},
-        StrictCase{{"Empty"}, "", std::nullopt}, StrictCase{{"Blanks"}, "  ", std::nullopt},
-        StrictCase{{"Letters"}, "abc", std::nullopt}, StrictCase{{"LoneSign"}, "-", std::nullopt},
-        StrictCase{{"LonePoint"}, ".", std::nullopt}, StrictCase{{"Unit"}, "7mm", std::nullopt},
+        StrictCase{{"LeadingZero"}, "07", 7.0},
+        StrictCase{{"Fraction"}, "7.5", 7.5},
+        StrictCase{{"TrailingPoint"}, "7.", 7.0},
+        StrictCase{{"LeadingPoint"}, ".5", 0.5},
+        StrictCase{{"Exponent"}, "0.7e1", 7.0},
+        StrictCase{{"Signs"}, "-1", -1.0},
+        StrictCase{{"Plus"}, "+7", 7.0},
+        StrictCase{{"BeyondDouble"}, "1e999", kInf},
+        StrictCase{{"Empty"}, "", std::nullopt},
+        StrictCase{{"Blanks"}, "  ", std::nullopt},
+        StrictCase{{"Letters"}, "abc", std::nullopt},
+        StrictCase{{"LoneSign"}, "-", std::nullopt},
+        StrictCase{{"LonePoint"}, ".", std::nullopt},
+        StrictCase{{"Unit"}, "7mm", std::nullopt},
         StrictCase{{"InnerBlank"}, "1 2", std::nullopt},
         StrictCase{{"BlankAfterSign"}, "- 1", std::nullopt},
         StrictCase{{"DanglingExponent"}, "7e", std::nullopt},
-        StrictCase{{"Comma"}, "7,0", std::nullopt}, StrictCase{{"Hex"}, "0x7", std::nullopt},
-        StrictCase{{"Infinity"}, "inf", std::nullopt}, StrictCase{{"NaN"}, "nan", std::nullopt},
+        StrictCase{{"Comma"}, "7,0", std::nullopt},
+        StrictCase{{"Hex"}, "0x7", std::nullopt},
+        StrictCase{{"Infinity"}, "inf", std::nullopt},
+        StrictCase{{"NaN"}, "nan", std::nullopt},
         StrictCase{{"EmbeddedNul"}, std::string("7\0", 2), std::nullopt}),
     testing_support::RowName{});
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     UnicodeTexts, ToNumber,
-    testing::Values(StrictCase{{"FullWidth"}, "７", 7.0},
-                    StrictCase{{"FullWidthFraction"}, "７．５", 7.5},
-                    StrictCase{{"IdeographicFullStop"}, "７。５", 7.5},
-                    StrictCase{{"TrailingHalfWidthFullStop"}, "7\uFF61", 7.0},
-                    StrictCase{{"LoneIdeographicFullStop"}, "。", std::nullopt},
-                    StrictCase{{"TwoFullStops"}, "1。2。3", std::nullopt},
-                    StrictCase{{"InvisiblesAnywhere"}, "\u200E1\u200B2\uFEFF", 12.0},
-                    StrictCase{{"InvisibleAfterSign"}, "-\u00AD1", -1.0},
-                    StrictCase{{"InvisibleInsideExponent"}, "1e\u20601", 10.0},
-                    StrictCase{{"WideBlanksAround"}, "\u3000\u00A07\u202F\u205F", 7.0},
-                    StrictCase{{"BlanksAndInvisiblesAround"}, " \u200B\t7\u200E\r\n\u3000", 7.0},
-                    StrictCase{{"WideBlankInside"}, "1\u00A02", std::nullopt},
-                    StrictCase{{"IdeographicSpaceInside"}, "1\u30002", std::nullopt},
-                    StrictCase{{"OnlyInvisibles"}, "\u200B", std::nullopt},
-                    StrictCase{{"FullWidthComma"}, "７，０", std::nullopt},
-                    StrictCase{{"IllFormedAfter"}, "7\xFF", std::nullopt},
-                    StrictCase{{"TruncatedAfter"}, "7\xE3\x80", std::nullopt},
-                    StrictCase{{"IllFormedBefore"},
-                               "\xC0\xA0"
-                               "7",
-                               std::nullopt}),
+    testing::Values(
+        StrictCase{{"FullWidth"}, "７", 7.0},
+        StrictCase{{"FullWidthFraction"}, "７．５", 7.5},
+        StrictCase{{"IdeographicFullStop"}, "７。５", 7.5},
+        StrictCase{{"TrailingHalfWidthFullStop"}, "7\uFF61", 7.0},
+        StrictCase{{"LoneIdeographicFullStop"}, "。", std::nullopt},
+        StrictCase{{"TwoFullStops"}, "1。2。3", std::nullopt},
+        StrictCase{{"InvisiblesAnywhere"}, "\u200E1\u200B2\uFEFF", 12.0},
+        StrictCase{{"InvisibleAfterSign"}, "-\u00AD1", -1.0},
+        StrictCase{{"InvisibleInsideExponent"}, "1e\u20601", 10.0},
+        StrictCase{{"WideBlanksAround"}, "\u3000\u00A07\u202F\u205F", 7.0},
+        StrictCase{{"BlanksAndInvisiblesAround"}, " \u200B\t7\u200E\r\n\u3000", 7.0},
+        StrictCase{{"WideBlankInside"}, "1\u00A02", std::nullopt},
+        StrictCase{{"IdeographicSpaceInside"}, "1\u30002", std::nullopt},
+        StrictCase{{"OnlyInvisibles"}, "\u200B", std::nullopt},
+        StrictCase{{"FullWidthComma"}, "７，０", std::nullopt},
+        StrictCase{{"IllFormedAfter"}, "7\xFF", std::nullopt},
+        StrictCase{{"TruncatedAfter"}, "7\xE3\x80", std::nullopt},
+        StrictCase{{"IllFormedBefore"}, "\xC0\xA0" "7", std::nullopt}),
     testing_support::RowName{});
+// clang-format on
 
 struct NarrowCase : testing_support::NamedRow {
     double value;
@@ -219,10 +229,12 @@ TEST_P(NarrowToFloat, RoundsToNearest) {
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kFloatInf = std::numeric_limits<float>::infinity();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Values, NarrowToFloat,
     testing::Values(
-        NarrowCase{{"Exact"}, 50.0, 50.0F}, NarrowCase{{"TenAndABit"}, 10.0000001, 10.0F},
+        NarrowCase{{"Exact"}, 50.0, 50.0F},
+        NarrowCase{{"TenAndABit"}, 10.0000001, 10.0F},
         NarrowCase{{"AboveTen"}, 10.000001, std::nextafter(10.0F, kFloatInf)},
         NarrowCase{{"ThousandAndABit"}, 1000.00001, 1000.0F},
         NarrowCase{{"AboveThousand"}, 1000.0001, 1000.0001F},
@@ -231,9 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowCase{{"Overflow"}, 0x1.ffffffp127, kFloatInf},
         NarrowCase{{"TooLarge"}, 1e39, kFloatInf},
         NarrowCase{{"TooLargeNegative"}, -1e39, -kFloatInf},
-        NarrowCase{{"Infinite"}, kInf, kFloatInf}, NarrowCase{{"TooSmall"}, 1e-50, 0.0F},
+        NarrowCase{{"Infinite"}, kInf, kFloatInf},
+        NarrowCase{{"TooSmall"}, 1e-50, 0.0F},
         NarrowCase{{"TooSmallNegative"}, -1e-50, -0.0F}),
     testing_support::RowName{});
+// clang-format on
 
 }  // namespace
 }  // namespace velkaro

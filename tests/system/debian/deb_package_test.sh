@@ -6,12 +6,9 @@
 set -euo pipefail
 out=$1
 version=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+at_exit "rm -rf '$root'"
 
 arch=$(dpkg --print-architecture)
 deb=$out/first/velkaro_${version}_$arch.deb

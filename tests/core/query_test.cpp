@@ -65,26 +65,19 @@ TEST_P(Evaluate, GivesTheOutcome) {
 }
 
 // Typed as plain ASCII: how every text has always been read.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     AsciiTexts, Evaluate,
     testing::Values(
         QueryCase{{"StartUpTexts"}, "50", "7", kFiftyAtSeven},
         QueryCase{{"UnitAfterNumber"}, "50mm", "7", kFiftyAtSeven},
-        QueryCase{
-            {"ThousandsCommaEndsNumber"}, "1,000", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
-        QueryCase{
-            {"DecimalCommaEndsNumber"}, "12,5", "7", shows("0.006", 12.0F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"ThousandsCommaEndsNumber"}, "1,000", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"DecimalCommaEndsNumber"}, "12,5", "7", shows("0.006", 12.0F, {10.0F, 16.0F}, 7.0)},
         QueryCase{{"BlankInsideNumber"}, "5 0", "7", kFiftyAtSeven},
         QueryCase{{"Exponent"}, "1e3", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
         QueryCase{{"NarrowsOntoTen"}, "10.0000001", "7", shows("0.005", 10.0F, {0.0F, 10.0F}, 7.0)},
-        QueryCase{{"NarrowsAboveTen"},
-                  "10.000001",
-                  "7",
-                  shows("0.006", std::nextafter(10.0F, kFloatInf), {10.0F, 16.0F}, 7.0)},
-        QueryCase{{"NarrowsOntoThousand"},
-                  "1000.00001",
-                  "7",
-                  shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"NarrowsAboveTen"}, "10.000001", "7", shows("0.006", std::nextafter(10.0F, kFloatInf), {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"NarrowsOntoThousand"}, "1000.00001", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
         QueryCase{{"NarrowsAboveThousand"}, "1000.0001", "7", clears(1000.0001F)},
         QueryCase{{"BeyondFloat"}, "1e39", "7", clears(kFloatInf)},
         QueryCase{{"EmptyMainParameter"}, "", "7", kClearsUnread},
@@ -105,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{{"GradeWithUnit"}, "50", "7x", leaves(50.0F, {40.0F, 63.0F}, std::nullopt)},
         QueryCase{{"OutsideBeatsBadGrade"}, "", "not a number", kClearsUnread}),
     testing_support::RowName{});
+// clang-format on
 
 // Pasted from web pages, PDFs and spreadsheets, or typed with a Chinese
 // input method: texts read as they look.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     UnicodeTexts, Evaluate,
     testing::Values(
@@ -125,44 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{{"FullWidthUnit"}, "５０ｍｍ", "7", kFiftyAtSeven},
         QueryCase{{"FullWidthPoint"}, "１２．５", "7", shows("0.006", 12.5F, {10.0F, 16.0F}, 7.0)},
         // A Chinese input method's period key types the ideographic full stop.
-        QueryCase{
-            {"IdeographicFullStop"}, "１０。５", "7", shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
-        QueryCase{{"IdeographicFullStopAfterAsciiDigits"},
-                  "10。5",
-                  "7",
-                  shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
-        QueryCase{
-            {"LeadingIdeographicFullStop"}, "。５", "7", shows("0.005", 0.5F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"IdeographicFullStop"}, "１０。５", "7", shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"IdeographicFullStopAfterAsciiDigits"}, "10。5", "7", shows("0.006", 10.5F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"LeadingIdeographicFullStop"}, "。５", "7", shows("0.005", 0.5F, {0.0F, 10.0F}, 7.0)},
         QueryCase{{"IdeographicFullStopAboveThousand"}, "1000。5", "7", clears(1000.5F)},
         QueryCase{{"GradeWithIdeographicFullStop"}, "500", "７。", kFiveHundredAtSeven},
-        QueryCase{{"FullWidthCommaEndsNumber"},
-                  "１，０００",
-                  "7",
-                  shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
-        QueryCase{
-            {"FullWidthExponent"}, "１ｅ３", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"FullWidthCommaEndsNumber"}, "１，０００", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"FullWidthExponent"}, "１ｅ３", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
         QueryCase{{"FullWidthMinus"}, "－５", "7", clears(-5.0F)},
-        QueryCase{{"InvisibleInsideExponent"},
-                  "1e\u200B3",
-                  "7",
-                  shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
-        QueryCase{{"IllFormedUtf8EndsNumber"},
-                  "5\xFF"
-                  "0",
-                  "7",
-                  shows("0.005", 5.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"InvisibleInsideExponent"}, "1e\u200B3", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
+        QueryCase{{"IllFormedUtf8EndsNumber"}, "5\xFF" "0", "7", shows("0.005", 5.0F, {0.0F, 10.0F}, 7.0)},
         QueryCase{{"MinusSignIsNoSign"}, "\u22125", "7", kClearsUnread},
         QueryCase{{"OnlyInvisibles"}, "\u200B\u200E", "7", kClearsUnread},
         QueryCase{{"FullWidthGrade"}, "500", "７", kFiveHundredAtSeven},
         QueryCase{{"GradeAmongInvisibles"}, "500", "\u200E7\u200B", kFiveHundredAtSeven},
         QueryCase{{"GradeAmongWideBlanks"}, "500", "\u00A07\u3000", kFiveHundredAtSeven},
-        QueryCase{
-            {"FullWidthGradeThirteen"}, "500", "１３", leaves(500.0F, {400.0F, 630.0F}, 13.0)},
-        QueryCase{{"WideBlankInsideGrade"},
-                  "500",
-                  "1\u00A02",
-                  leaves(500.0F, {400.0F, 630.0F}, std::nullopt)}),
+        QueryCase{{"FullWidthGradeThirteen"}, "500", "１３", leaves(500.0F, {400.0F, 630.0F}, 13.0)},
+        QueryCase{{"WideBlankInsideGrade"}, "500", "1\u00A02", leaves(500.0F, {400.0F, 630.0F}, std::nullopt)}),
     testing_support::RowName{});
+// clang-format on
 
 // Every cell can be reached from the window's texts.
 TEST(Evaluate, ReachesEveryCell) {

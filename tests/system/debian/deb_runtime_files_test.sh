@@ -15,7 +15,7 @@ source "$here/../x11_session.sh"
 deb=$out/first/velkaro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 work=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null; rm -rf "$work"' EXIT
+at_exit "rm -rf '$work'"
 mkdir "$work/root" "$work/home" "$work/run"
 chmod 700 "$work/run"
 dpkg-deb -x "$deb" "$work/root"
@@ -25,14 +25,13 @@ start_xvfb 1024 768
 env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" DISPLAY="$DISPLAY" \
     LANG=C.UTF-8 "$work/root/usr/bin/velkaro" &
 app=$!
+# shellcheck disable=SC2016 # $app is read at exit
+at_exit 'kill ${app:-} 2>/dev/null'
 
 # Waits until window $1 has pixel $2,$3 of colour "$4" (r g b), for at most five seconds.
+has_colour() { [ "$(pixel "$1" "$2" "$3")" = "$4" ]; }
 wait_for_colour() {
-    for _ in $(seq 50); do
-        [ "$(pixel "$1" "$2" "$3")" = "$4" ] && return
-        sleep 0.1
-    done
-    fail "window $1 has not drawn rgb($4) at $2,$3"
+    wait_until 5 has_colour "$@" || fail "window $1 has not drawn rgb($4) at $2,$3"
 }
 main=$(wait_for_windows 1)
 wait_for_colour "$main" 150 64 "255 192 192" # the result box

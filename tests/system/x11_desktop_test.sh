@@ -32,19 +32,22 @@ mkdir -m 700 "$scratch/runtime"
 # The window manager's and the toolkit's files stay in the scratch folder.
 export HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
     XDG_CACHE_HOME=$scratch/cache
-trap 'kill ${app:-} ${manager:-} "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+at_exit "rm -rf '$scratch'"
 
 [ -n "$window_manager" ] && start_window_manager "$window_manager"
 session=${window_manager:-no window manager}
 
 "$program" &
 app=$!
+# shellcheck disable=SC2016 # $app is read at exit
+at_exit 'kill ${app:-} 2>/dev/null'
 main=$(wait_for_windows 1)
 
 at "$main" 40 92 2 150 # a double-click on 应用举例, 150 ms between the clicks
 mapfile -t windows < <(wait_for_windows 2)
 examples=
 for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+# Waited out on purpose: no condition shows that a second click will not come.
 sleep 1 # well past the double-click time
 [ "$(velkaro_windows | grep -c .)" -eq 2 ] ||
     fail "$session: a double-click on 应用举例 closed the examples window again"

@@ -38,8 +38,7 @@ a11y_bus() {
     dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus \
         org.a11y.Bus.GetAddress 2>/dev/null | grep -q 'unix:'
 }
-for _ in $(seq 100); do a11y_bus && break; sleep 0.1; done
-a11y_bus || fail "the accessibility bus did not start"
+wait_until 10 a11y_bus || fail "the accessibility bus did not start"
 
 # Qt exposes its tree when asked to, whatever the desktop's settings say.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb

@@ -11,8 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "ui/application.h"
 #include "ui/control_names.h"
 #include "ui/examples_fit.h"
@@ -24,25 +23,23 @@
 using velkaro::testing_support::click_ends_event_loop;
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;
+using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 using velkaro::ui::ExamplesWindow;
 using velkaro::ui::PictureBox;
 namespace names = velkaro::ui::names;
 
-class ExamplesWindowTest : public QObject {
+class ExamplesWindowTest : public MainWindowFixture {
     Q_OBJECT
+
+  public:
+    ExamplesWindowTest() : MainWindowFixture(Shown::exposed) {}
 
   private Q_SLOTS:
     void initTestCase() { velkaro::ui::set_up_application(); }
 
-    void init() {
-        main_ = std::make_unique<velkaro::ui::MainWindow>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-
     void cleanup() {
-        main_.reset();
+        close_main_window();
         // The main window takes an open examples window with it.
         QCOMPARE(examplesWindows().size(), 0);
     }
@@ -240,9 +237,9 @@ class ExamplesWindowTest : public QObject {
         QFETCH(bool, onPicture);
         QFETCH(int, gap);
         QFETCH(bool, leftOpen);
-        auto* button = named<QPushButton>(*main_, names::examples_button);
-        QPoint spot = button->mapToGlobal(button->rect().center());
-        QWindow* first = main_->windowHandle();
+        QPushButton* examples_button = button(names::examples_button);
+        QPoint spot = examples_button->mapToGlobal(examples_button->rect().center());
+        QWindow* first = main_window()->windowHandle();
         if (onPicture) {
             QPointer<ExamplesWindow> window = open();
             QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -274,7 +271,7 @@ class ExamplesWindowTest : public QObject {
     void programEndsWhenItsLastWindowCloses() {
         QPointer<ExamplesWindow> window = open();
         bool openAfterMainClosed = false;
-        QTimer::singleShot(0, this, [this] { main_->close(); });
+        QTimer::singleShot(0, this, [this] { main_window()->close(); });
         QTimer::singleShot(100, this, [&] {
             openAfterMainClosed = window != nullptr && window->isVisible();
             if (window != nullptr) {
@@ -288,9 +285,9 @@ class ExamplesWindowTest : public QObject {
 
     void exitClosesItWithEverythingElse() {
         QPointer<ExamplesWindow> window = open();
-        QVERIFY(click_ends_event_loop(named<QPushButton>(*main_, names::exit_button)));
+        QVERIFY(click_ends_event_loop(button(names::exit_button)));
         QVERIFY(window.isNull() || !window->isVisible());
-        QVERIFY(!main_->isVisible());
+        QVERIFY(!main_window()->isVisible());
     }
 
     // On HiDPI screens also at the sizes that draw the others at 2x.
@@ -301,7 +298,7 @@ class ExamplesWindowTest : public QObject {
         }
         ExamplesWindow* window = open();
         for (const QWidget* w :
-             {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(window)}) {
+             {static_cast<QWidget*>(main_window()), static_cast<QWidget*>(window)}) {
             const QIcon icon = w->windowIcon();
             QCOMPARE(icon.availableSizes(), sizes);
         }
@@ -396,7 +393,7 @@ class ExamplesWindowTest : public QObject {
     };
 
     ExamplesWindow* open() {
-        QTest::mouseClick(named<QPushButton>(*main_, names::examples_button), Qt::LeftButton);
+        QTest::mouseClick(button(names::examples_button), Qt::LeftButton);
         const auto windows = examplesWindows();
         if (windows.size() != 1) {
             qFatal("expected one examples window, found %d", static_cast<int>(windows.size()));
@@ -426,8 +423,6 @@ class ExamplesWindowTest : public QObject {
         return std::abs(offset.x()) <= frame.width() + 1 &&
                std::abs(offset.y()) <= frame.height() + 1;
     }
-
-    std::unique_ptr<velkaro::ui::MainWindow> main_;
 };
 
 QTEST_MAIN(ExamplesWindowTest)

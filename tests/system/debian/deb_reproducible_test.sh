@@ -5,10 +5,10 @@
 #   deb_reproducible_test.sh OUT_DIR
 set -euo pipefail
 out=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 cd "$out"
 made=$(cd first && ls ./*.deb ./*.dsc ./*.tar.*)
-[ "$made" = "$(cd second-clone && ls ./*.deb ./*.dsc ./*.tar.*)" ] ||
-    { echo "FAIL: the builds made different files" >&2; exit 1; }
+[ "$made" = "$(cd second-clone && ls ./*.deb ./*.dsc ./*.tar.*)" ] || fail "the builds made different files"
 status=0
 for file in $made; do
     file=${file#./}

@@ -217,23 +217,28 @@ TEST_P(FindRange, PlacesTheMainParameter) {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bounds, FindRange,
-    testing::Values(RangeCase{{"SmallestSubnormal"}, std::numeric_limits<float>::denorm_min(), 1},
-                    RangeCase{{"SmallestNormal"}, std::numeric_limits<float>::min(), 1},
-                    RangeCase{{"Ten"}, 10.0F, 1},
-                    RangeCase{{"AboveTen"}, std::nextafter(10.0F, kInf), 2},
-                    RangeCase{{"Sixteen"}, 16.0F, 2}, RangeCase{{"Fifty"}, 50.0F, 5},
-                    RangeCase{{"SixHundredThirty"}, 630.0F, 10},
-                    RangeCase{{"AboveSixHundredThirty"}, std::nextafter(630.0F, kInf), 11},
-                    RangeCase{{"Thousand"}, 1000.0F, 11}, RangeCase{{"Zero"}, 0.0F, std::nullopt},
-                    RangeCase{{"NegativeZero"}, -0.0F, std::nullopt},
-                    RangeCase{{"Negative"}, -5.0F, std::nullopt},
-                    RangeCase{{"AboveThousand"}, std::nextafter(1000.0F, kInf), std::nullopt},
-                    RangeCase{{"Infinity"}, kInf, std::nullopt},
-                    RangeCase{{"MinusInfinity"}, -kInf, std::nullopt},
-                    RangeCase{{"NaN"}, std::numeric_limits<float>::quiet_NaN(), std::nullopt}),
+    testing::Values(
+        RangeCase{{"SmallestSubnormal"}, std::numeric_limits<float>::denorm_min(), 1},
+        RangeCase{{"SmallestNormal"}, std::numeric_limits<float>::min(), 1},
+        RangeCase{{"Ten"}, 10.0F, 1},
+        RangeCase{{"AboveTen"}, std::nextafter(10.0F, kInf), 2},
+        RangeCase{{"Sixteen"}, 16.0F, 2},
+        RangeCase{{"Fifty"}, 50.0F, 5},
+        RangeCase{{"SixHundredThirty"}, 630.0F, 10},
+        RangeCase{{"AboveSixHundredThirty"}, std::nextafter(630.0F, kInf), 11},
+        RangeCase{{"Thousand"}, 1000.0F, 11},
+        RangeCase{{"Zero"}, 0.0F, std::nullopt},
+        RangeCase{{"NegativeZero"}, -0.0F, std::nullopt},
+        RangeCase{{"Negative"}, -5.0F, std::nullopt},
+        RangeCase{{"AboveThousand"}, std::nextafter(1000.0F, kInf), std::nullopt},
+        RangeCase{{"Infinity"}, kInf, std::nullopt},
+        RangeCase{{"MinusInfinity"}, -kInf, std::nullopt},
+        RangeCase{{"NaN"}, std::numeric_limits<float>::quiet_NaN(), std::nullopt}),
     testing_support::RowName{});
+// clang-format on
 
 // Every bound closes its own range and opens the next one.
 TEST(FindRange, EveryBoundBelongsToTheRangeBelow) {

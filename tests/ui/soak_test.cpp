@@ -5,8 +5,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "resident_memory.h"
 #include "ui/control_names.h"
 #include "ui/examples_window.h"
@@ -16,6 +15,7 @@
 
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;
+using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 using velkaro::testing_support::resident_bytes;
 using velkaro::ui::ExamplesWindow;
@@ -48,26 +48,22 @@ bool growth_acceptable(qint64 growth, const char* what) {
 
 }  // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public MainWindowFixture {
     Q_OBJECT
 
-  private Q_SLOTS:
-    void init() {
-        main_ = std::make_unique<velkaro::ui::MainWindow>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-    void cleanup() { main_.reset(); }
+  public:
+    SoakTest() : MainWindowFixture(Shown::exposed) {}
 
+  private Q_SLOTS:
     void tenThousandQueries() {
         QRandomGenerator random(7);
-        auto* td = named<QLineEdit>(*main_, names::main_parameter_box);
-        auto* cdj = named<QComboBox>(*main_, names::grade_box);
-        auto* query = named<QPushButton>(*main_, names::query_button);
+        QLineEdit* main_parameter = main_parameter_box();
+        QComboBox* grade = grade_box();
+        QPushButton* query = button(names::query_button);
         qint64 baseline = 0;
         for (int i = 0; i < 10'000; ++i) {
-            td->setText(random_text(random));
-            cdj->setEditText(random_text(random));
+            main_parameter->setText(random_text(random));
+            grade->setEditText(random_text(random));
             QTest::mouseClick(query, Qt::LeftButton);
             if (i == 1'000) {
                 baseline = resident_bytes();
@@ -77,7 +73,7 @@ class SoakTest : public QObject {
     }
 
     void threeHundredExamplesWindowCycles() {
-        auto* open = named<QPushButton>(*main_, names::examples_button);
+        auto* open = button(names::examples_button);
         qint64 baseline = 0;
         for (int cycle = 0; cycle < 300; ++cycle) {
             QTest::mouseClick(open, Qt::LeftButton);
@@ -91,9 +87,6 @@ class SoakTest : public QObject {
         }
         QVERIFY(growth_acceptable(resident_bytes() - baseline, "250 cycles"));
     }
-
-  private:
-    std::unique_ptr<velkaro::ui::MainWindow> main_;
 };
 
 QTEST_MAIN(SoakTest)

@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "ui/control_names.h"
 #include "ui/examples_window.h"
 #include "ui/main_window.h"
@@ -16,33 +15,29 @@
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::focused_control;
 using velkaro::testing_support::live_windows;
+using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
 namespace names = velkaro::ui::names;
 
-class KeysAndSelectionTest : public QObject {
+class KeysAndSelectionTest : public MainWindowFixture {
     Q_OBJECT
 
   private Q_SLOTS:
-    void init() {
-        window_ = std::make_unique<velkaro::ui::MainWindow>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
     void cleanup() {
-        window_.reset();
+        close_main_window();
         qDeleteAll(live_windows<velkaro::ui::ExamplesWindow>());
     }
 
     void doubleClickOnTheResultCopiesItWhole() {
-        clickQuery();
-        QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+        click_query();
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
         for (const int at : {0, 1, 2, 4}) {
-            tgcz()->deselect();
-            double_click(tgcz(), boundary_point(tgcz(), at));
-            QCOMPARE(tgcz()->selectedText(), QStringLiteral("0.012"));
+            result_box()->deselect();
+            double_click(result_box(), boundary_point(result_box(), at));
+            QCOMPARE(result_box()->selectedText(), QStringLiteral("0.012"));
         }
-        QTest::keyClick(tgcz(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(result_box(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0.012"));
         if (QApplication::clipboard()->supportsSelection()) {
             QCOMPARE(QApplication::clipboard()->text(QClipboard::Selection),
@@ -55,29 +50,24 @@ class KeysAndSelectionTest : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("marked");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("exponent") << names::main_parameter_box << "1.|5e3"
-                                  << "1.5e3";
-        QTest::newRow("signed exponent") << names::main_parameter_box << "-1.5e+|3"
-                                         << "-1.5e+3";
-        QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５"
-                                                       << "１０。５";
-        QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5"
-                                                     << "10｡5";
-        QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm"
-                                            << "40.5";
-        QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m"
-                                          << "mm";
-        QTest::newRow("grade") << names::grade_box << "1|0.0"
-                               << "10.0";
-        QTest::newRow("full-width grade") << names::grade_box << "＋|７"
-                                          << "＋７";
+        // clang-format off
+        QTest::newRow("exponent") << names::main_parameter_box << "1.|5e3" << "1.5e3";
+        QTest::newRow("signed exponent") << names::main_parameter_box << "-1.5e+|3" << "-1.5e+3";
+        QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５" << "１０。５";
+        QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5" << "10｡5";
+        QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm" << "40.5";
+        QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m" << "mm";
+        QTest::newRow("grade") << names::grade_box << "1|0.0" << "10.0";
+        QTest::newRow("full-width grade") << names::grade_box << "＋|７" << "＋７";
+        // clang-format on
     }
     void doubleClickSelectsTheNumberUnderThePointer() {
         QFETCH(QString, box);
         QFETCH(QString, marked);
         QFETCH(QString, selected);
-        QLineEdit* edit =
-            box == QString::fromUtf8(names::main_parameter_box) ? td() : cdj()->lineEdit();
+        QLineEdit* edit = box == QString::fromUtf8(names::main_parameter_box)
+                              ? main_parameter_box()
+                              : grade_box()->lineEdit();
         const auto at = static_cast<int>(marked.indexOf(QLatin1Char('|')));
         edit->setText(QString(marked).remove(at, 1));
         double_click(edit, boundary_point(edit, at));
@@ -85,16 +75,16 @@ class KeysAndSelectionTest : public QObject {
     }
 
     void tripleClickAndKeysStillSelect() {
-        td()->setText(QStringLiteral("L=40.5 mm"));
-        const QPoint on_number = boundary_point(td(), 3);
-        double_click(td(), on_number);
-        QCOMPARE(td()->selectedText(), QStringLiteral("40.5"));
-        QTest::mouseClick(td(), Qt::LeftButton, {}, on_number);
-        QCOMPARE(td()->selectedText(), QStringLiteral("L=40.5 mm"));
-        QTest::keyClick(td(), Qt::Key_End);
-        QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(td(), Qt::Key_Left, Qt::ShiftModifier);
-        QCOMPARE(td()->selectedText(), QStringLiteral("mm"));
+        main_parameter_box()->setText(QStringLiteral("L=40.5 mm"));
+        const QPoint on_number = boundary_point(main_parameter_box(), 3);
+        double_click(main_parameter_box(), on_number);
+        QCOMPARE(main_parameter_box()->selectedText(), QStringLiteral("40.5"));
+        QTest::mouseClick(main_parameter_box(), Qt::LeftButton, {}, on_number);
+        QCOMPARE(main_parameter_box()->selectedText(), QStringLiteral("L=40.5 mm"));
+        QTest::keyClick(main_parameter_box(), Qt::Key_End);
+        QTest::keyClick(main_parameter_box(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(main_parameter_box(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(main_parameter_box()->selectedText(), QStringLiteral("mm"));
     }
 
     void enterPressesTheFocusedButton_data() {
@@ -108,25 +98,25 @@ class KeysAndSelectionTest : public QObject {
     void enterPressesTheFocusedButton() {
         QFETCH(QString, button);
         QFETCH(int, key);
-        for (int tabs = 0; tabs < 6 && focused_control(*window_) != button; ++tabs) {
+        for (int tabs = 0; tabs < 6 && focused_control(*main_window()) != button; ++tabs) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(focused_control(*window_), button);
+        QCOMPARE(focused_control(*main_window()), button);
         const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        QSignalSpy clicks(named<QPushButton>(*window_, button.toUtf8().constData()),
+        QSignalSpy clicks(named<QPushButton>(*main_window(), button.toUtf8().constData()),
                           &QPushButton::clicked);
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(clicks.size(), 1);
         if (button == QString::fromUtf8(names::query_button)) {
-            QCOMPARE(tgcz()->text(), QStringLiteral("0.012"));
+            QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
         } else if (button == QString::fromUtf8(names::exit_button)) {
             // Outside an event loop, Exit closes the windows and asks the
             // (not running) loop to end; main_window_test runs it in one.
-            QVERIFY(!window_->isVisible());
+            QVERIFY(!main_window()->isVisible());
         } else {
             QCOMPARE(live_windows<velkaro::ui::ExamplesWindow>().size(), 1);
         }
-        for (QPushButton* any : window_->findChildren<QPushButton*>()) {
+        for (QPushButton* any : main_window()->findChildren<QPushButton*>()) {
             QVERIFY(!any->isDefault());
             QVERIFY(!any->autoDefault());
         }
@@ -142,25 +132,13 @@ class KeysAndSelectionTest : public QObject {
         QTest::addColumn<QString>("key_text");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("main parameter, keypad comma")
-            << names::main_parameter_box << true << int{Qt::Key_Comma} << ","
-            << "40.5"
-            << "0.012";
-        QTest::newRow("main parameter, keypad point")
-            << names::main_parameter_box << true << int{Qt::Key_Period} << "."
-            << "40.5"
-            << "0.012";
-        QTest::newRow("main parameter, comma key")
-            << names::main_parameter_box << false << int{Qt::Key_Comma} << ","
-            << "40,5"
-            << "0.01";
-        QTest::newRow("grade, keypad comma")
-            << names::grade_box << true << int{Qt::Key_Comma} << ","
-            << "7.0"
-            << "0.012";
-        QTest::newRow("grade, comma key") << names::grade_box << false << int{Qt::Key_Comma} << ","
-                                          << "7,0"
-                                          << "";
+        // clang-format off
+        QTest::newRow("main parameter, keypad comma") << names::main_parameter_box << true << int{Qt::Key_Comma} << "," << "40.5" << "0.012";
+        QTest::newRow("main parameter, keypad point") << names::main_parameter_box << true << int{Qt::Key_Period} << "." << "40.5" << "0.012";
+        QTest::newRow("main parameter, comma key") << names::main_parameter_box << false << int{Qt::Key_Comma} << "," << "40,5" << "0.01";
+        QTest::newRow("grade, keypad comma") << names::grade_box << true << int{Qt::Key_Comma} << "," << "7.0" << "0.012";
+        QTest::newRow("grade, comma key") << names::grade_box << false << int{Qt::Key_Comma} << "," << "7,0" << "";
+        // clang-format on
     }
     void keypadDecimalKeyTypesAPoint() {
         QFETCH(QString, box);
@@ -170,7 +148,7 @@ class KeysAndSelectionTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, result);
         const bool grade = box == QString::fromUtf8(names::grade_box);
-        QLineEdit* edit = grade ? cdj()->lineEdit() : td();
+        QLineEdit* edit = grade ? grade_box()->lineEdit() : main_parameter_box();
         type_over(edit, QString());
         const auto modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         // Sent where the keyboard sends them: to the focused control (the
@@ -184,39 +162,34 @@ class KeysAndSelectionTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), digits.at(i).toLatin1(), modifiers);
         }
         QCOMPARE(edit->text(), typed);
-        clickQuery();
-        QCOMPARE(tgcz()->text(), result);
+        click_query();
+        QCOMPARE(result_box()->text(), result);
     }
 
     void pasteKeepsItsComma() {
         QApplication::clipboard()->setText(QStringLiteral("40,5"));
-        type_over(td(), QString());
-        QTest::keyClick(td(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(td()->text(), QStringLiteral("40,5"));
+        type_over(main_parameter_box(), QString());
+        QTest::keyClick(main_parameter_box(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(main_parameter_box()->text(), QStringLiteral("40,5"));
     }
 
     // The drop-down list is built when first opened, and then keeps the
     // box's colours for its rows.
     void listIsBuiltWhenFirstOpened() {
-        QVERIFY(cdj()->findChild<QAbstractItemView*>() == nullptr);
-        cdj()->showPopup();
-        QAbstractItemView* list = cdj()->view();
+        QVERIFY(grade_box()->findChild<QAbstractItemView*>() == nullptr);
+        grade_box()->showPopup();
+        QAbstractItemView* list = grade_box()->view();
         QTRY_VERIFY(list->isVisible());
-        QCOMPARE(list->palette().color(QPalette::Base), cdj()->palette().color(QPalette::Base));
+        QCOMPARE(list->palette().color(QPalette::Base),
+                 grade_box()->palette().color(QPalette::Base));
         QCOMPARE(list->palette().color(QPalette::Highlight),
-                 cdj()->palette().color(QPalette::Highlight));
+                 grade_box()->palette().color(QPalette::Highlight));
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(cdj()->currentText(), QStringLiteral("8"));
+        QCOMPARE(grade_box()->currentText(), QStringLiteral("8"));
     }
 
   private:
-    QLineEdit* td() { return named<QLineEdit>(*window_, names::main_parameter_box); }
-    QComboBox* cdj() { return named<QComboBox>(*window_, names::grade_box); }
-    QLineEdit* tgcz() { return named<QLineEdit>(*window_, names::result_box); }
-    void clickQuery() {
-        QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
-    }
     // Where the cursor stands at `position` of the edit's text (the input
     // method query gives its rectangle).
     static QPoint boundary_point(QLineEdit* edit, int position) {
@@ -226,8 +199,6 @@ class KeysAndSelectionTest : public QObject {
         edit->setCursorPosition(kept);
         return point;
     }
-
-    std::unique_ptr<velkaro::ui::MainWindow> window_;
 };
 
 QTEST_MAIN(KeysAndSelectionTest)

@@ -1,0 +1,39 @@
+# SPDX-License-Identifier: MIT
+# Sourced by every test script (and by x11_helpers.sh): failing, clean-up at exit, and waiting on
+# a condition rather than for a time.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# at_exit COMMAND: run when the sourcing shell exits, the last one added first; the one exit trap.
+exit_actions=()
+at_exit() { exit_actions=("$1" "${exit_actions[@]}"); }
+run_exit_actions() {
+    local action
+    for action in "${exit_actions[@]}"; do eval "$action" || true; done
+}
+trap run_exit_actions EXIT
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds, polled every 0.1 s; false
+# after SECONDS.
+wait_until() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return
+        sleep 0.1
+    done
+    return 1
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+
+# ended_by_exit PID WHAT [AFTER [SECONDS]]: after a click on Exit (or AFTER), the process PID
+# (WHAT, for the messages) ends within SECONDS (5) and with status 0.
+ended_by_exit() {
+    wait_until "${4:-5}" ended "$1" || fail "$2 still runs after ${3:-Exit}"
+    wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
+}

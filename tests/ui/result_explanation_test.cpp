@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The result box's tooltip and accessible description say what the shown
+// value rests on, after every query, for texts typed, pasted or committed by
+// an input method.
+#include "ui/main_window.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "main_window_fixture.h"
+#include "ui/control_names.h"
+#include "ui_driver.h"
+
+using velkaro::testing_support::commit_over;
+using velkaro::testing_support::MainWindowFixture;
+
+class ResultExplanationTest : public MainWindowFixture {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    // A first query, then the row's query; what the result box shows and
+    // says after the second.
+    void everyQueryExplainsItsResult_data() {
+        QTest::addColumn<QString>("firstMainParameter");
+        QTest::addColumn<QString>("firstGrade");
+        QTest::addColumn<QString>("mainParameter");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("explanation");
+        // clang-format off
+        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
+        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm");
+        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm");
+        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
+        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << QStringLiteral("公差等级不是数字，查不到公差值");
+        // clang-format on
+    }
+    void everyQueryExplainsItsResult() {
+        QFETCH(QString, firstMainParameter);
+        QFETCH(QString, firstGrade);
+        QFETCH(QString, mainParameter);
+        QFETCH(QString, grade);
+        QFETCH(QString, result);
+        QFETCH(QString, explanation);
+        commit_over(main_parameter_box(), firstMainParameter);
+        commit_over(grade_box()->lineEdit(), firstGrade);
+        click_query();
+        commit_over(main_parameter_box(), mainParameter);
+        commit_over(grade_box()->lineEdit(), grade);
+        QCOMPARE(grade_box()->currentText(), grade);
+        click_query();
+
+        QCOMPARE(result_box()->text(), result);
+        QCOMPARE(result_box()->toolTip(), explanation);
+        QCOMPARE(result_box()->accessibleDescription(), explanation);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(result_box());
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Description), explanation);
+    }
+
+    // What a person sees when the pointer rests on the result box.
+    void hoverShowsTheExplanation() {
+        click_query();
+        const QPoint middle = result_box()->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, middle, result_box()->mapToGlobal(middle));
+        QApplication::sendEvent(result_box(), &hover);
+        QTRY_COMPARE(QToolTip::text(),
+                     QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"));
+        QVERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
+    }
+
+    void noExplanationBeforeTheFirstQuery() {
+        QVERIFY(result_box()->toolTip().isEmpty());
+        QVERIFY(result_box()->accessibleDescription().isEmpty());
+    }
+};
+
+QTEST_MAIN(ResultExplanationTest)
+#include "result_explanation_test.moc"
