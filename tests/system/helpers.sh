@@ -37,3 +37,23 @@ ended_by_exit() {
     wait_until "${4:-5}" ended "$1" || fail "$2 still runs after ${3:-Exit}"
     wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
 }
+
+# identical_builds FIRST SECOND FILE...: each FILE, relative to both folders, is byte for byte
+# the same in both builds; says so for each, and shows what differs (diffoscope, where it is
+# installed) for those that are not. Returns 1 when any differs.
+identical_builds() {
+    local first=$1 second=$2 file status=0
+    shift 2
+    for file in "$@"; do
+        if cmp -s "$first/$file" "$second/$file"; then
+            echo "ok: $file identical ($(sha256sum <"$first/$file" | cut -c1-16))"
+        else
+            echo "FAIL: $file differs between the builds" >&2
+            if command -v diffoscope >/dev/null; then
+                diffoscope --text - "$first/$file" "$second/$file" | head -n 150 || true
+            fi
+            status=1
+        fi
+    done
+    return "$status"
+}

@@ -33,17 +33,7 @@ wait "$second"
 echo "ok: built twice in $(($(date +%s) - start)) s"
 
 status=0
-for file in "$name.zip" "$name-setup.exe"; do
-    a=$out/first/build/windows/$file b=$out/second-clone-at-another-path/build/windows/$file
-    if cmp -s "$a" "$b"; then
-        echo "ok: $file identical ($(sha256sum <"$a" | cut -c1-16))"
-    else
-        echo "FAIL: $file differs between the builds" >&2
-        if command -v diffoscope >/dev/null; then
-            diffoscope --text - "$a" "$b" | head -n 150 || true
-        fi
-        status=1
-    fi
-done
+identical_builds "$out/first/build/windows" "$out/second-clone-at-another-path/build/windows" \
+    "$name.zip" "$name-setup.exe" || status=1
 [ "$status" -ne 0 ] || rm -rf "$out"
 exit "$status"
