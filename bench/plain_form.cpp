@@ -4,8 +4,13 @@
 // what the toolkit costs for these kinds of controls (a text box loads the
 // input-method support, the captions a CJK font); between this one and
 // velkaro lies what the program's own code costs.
+// Built a second time as caption_form (VELKARO_CAPTION_FONT), velkaro's
+// floor: the same window drawn with the program's caption font (from the
+// same uncompressed resource) as the application's font, and still no
+// icons, translation or project code.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +18,14 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+#ifdef VELKARO_CAPTION_FONT
+    const int id = QFontDatabase::addApplicationFont(
+        QStringLiteral(":/velkaro/fonts/VelkaroCaption-Regular.otf"));
+    QFont font;
+    font.setFamilies(QFontDatabase::applicationFontFamilies(id));
+    font.setPixelSize(11);
+    QGuiApplication::setFont(font);
+#endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Velkaro"));
     window.setFixedSize(174, 111);
