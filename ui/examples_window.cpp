@@ -3,7 +3,6 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
@@ -83,10 +82,7 @@ ExamplesWindow::ExamplesWindow() {
 }
 
 void ExamplesWindow::fit_to_screen() {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
+    const QScreen* screen = screen_of(*this);
     const QSize room = screen != nullptr
                            ? screen->availableGeometry().size() - expected_frame_extent(*this)
                            : kExamplesClientSize;

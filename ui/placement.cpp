@@ -35,11 +35,13 @@ QSize expected_frame_extent(const QWidget& window) {
 
 // Before the first show the window's own frame is not known yet; move()
 // places the frame's corner, the title bar's with a window manager.
-void center_on_screen(QWidget& window) {
+const QScreen* screen_of(const QWidget& window) {
     const QScreen* screen = window.screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+void center_on_screen(QWidget& window) {
+    const QScreen* screen = screen_of(window);
     if (screen == nullptr) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace velkaro::ui {
@@ -20,6 +21,10 @@ namespace velkaro::ui {
 // system has told it, else that of another of the program's shown windows,
 // which the same window manager frames alike; nothing where none is known.
 [[nodiscard]] QSize expected_frame_extent(const QWidget& window);
+
+// The screen `window` is on, or the primary screen before it has one;
+// null only where there is no screen at all.
+[[nodiscard]] const QScreen* screen_of(const QWidget& window);
 
 // Places `window` so on the available area of its screen.
 void center_on_screen(QWidget& window);
