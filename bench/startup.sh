@@ -24,7 +24,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
 runs=${2:-31}
 mapwait=$build/bench/mapwait
-programs=("$build/ui/velkaro" "$build/bench/latin_form" "$build/bench/caption_form" "$build/bench/plain_form"
+programs=("$build/app/velkaro" "$build/bench/latin_form" "$build/bench/caption_form" "$build/bench/plain_form"
     "$build/bench/bare_window")
 for binary in "$mapwait" "${programs[@]}"; do
     [ -x "$binary" ] || { echo "startup.sh: $binary is not built" >&2; exit 1; }

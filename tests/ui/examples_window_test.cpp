@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/examples_window.h"
+#include "windows/examples_window.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include "main_window_fixture.h"
-#include "ui/application.h"
-#include "ui/control_names.h"
-#include "ui/examples_fit.h"
-#include "ui/examples_table.h"
-#include "ui/main_window.h"
-#include "ui/picture_box.h"
+#include "resources/control_names.h"
+#include "resources/examples_table.h"
+#include "startup/application.h"
 #include "ui_driver.h"
+#include "widgets/picture_box.h"
+#include "windows/examples_fit.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::click_ends_event_loop;
 using velkaro::testing_support::double_click;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/main_window.h"
+#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 
 #include "main_window_fixture.h"
-#include "ui/control_names.h"
+#include "resources/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;

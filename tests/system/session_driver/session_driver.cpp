@@ -24,7 +24,7 @@
 #include <unistd.h>
 #include <cstdio>
 
-#include "ui/control_names.h"
+#include "resources/control_names.h"
 
 namespace {
 
