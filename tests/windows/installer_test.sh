@@ -6,7 +6,7 @@
 # version upgrades it in place to one entry, the older one is then refused; the silent uninstall
 # leaves nothing behind. Screenshots go to SCREENSHOT_DIR.
 #   installer_test.sh SETUP_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
-# The last arguments are those of cmake/windows/make_packages.sh, which makes the later version.
+# The last arguments are those of packaging/windows/make_packages.sh, which makes the later version.
 set -euo pipefail
 setup=$(realpath "$1")
 shots=$(realpath -m "$2")
@@ -104,7 +104,7 @@ run_session $! "$shots" 60
 cd "$work"
 
 # The later version, made from the same files.
-bash "$here/../../cmake/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
+bash "$here/../../packaging/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
     "$work/setup-1.01.exe"
 wine "$work/setup-1.01.exe" /S || fail "the upgrade ended with status $?"
 [ "$(entries)" -eq 1 ] || fail "$(entries) entries in Settings > Apps after the upgrade"

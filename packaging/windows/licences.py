@@ -125,7 +125,7 @@ Debian's source package qt6-base, version {debian_version}:
     apt-get source qt6-base={debian_version}    (on Debian 12 with deb-src entries)
 
 Its upstream tarball qt6-base_{upstream}+dfsg.orig.tar.xz holds the source of every file that
-went into them. The script cmake/windows/qt.sh in Velkaro's source rebuilds them: it fetches
+went into them. The script packaging/windows/build/qt.sh in Velkaro's source rebuilds them: it fetches
 that source, checks it against the SHA-256 sums in its .dsc, and builds it with MinGW-w64
 (Debian's g++-mingw-w64-x86-64-posix) with the configure options written in the script.
 You may replace these DLLs with your own build of Qt {upstream} of the same configuration;

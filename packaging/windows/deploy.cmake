@@ -2,7 +2,7 @@
 # The Windows program as one folder to unpack and run: velkaro.exe, the Qt plugins it loads
 # (the platform and the native style), the DLLs that these import, and the licences. The target
 # `packages` makes the zip and the installer of it.
-include("${CMAKE_CURRENT_LIST_DIR}/WindowsRuntime.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/runtime_dirs.cmake")
 velkaro_windows_dll_dirs(velkaro_dll_dirs)
 
 set(velkaro_platform_plugin "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>")
@@ -26,10 +26,10 @@ install(CODE "
     set(velkaro_strip \"${CMAKE_STRIP}\")
     set(velkaro_destination \"${CMAKE_INSTALL_BINDIR}\")
     set(velkaro_scratch_dir \"${CMAKE_CURRENT_BINARY_DIR}/windows-runtime\")
-    include(\"${CMAKE_CURRENT_LIST_DIR}/windows/install_runtime.cmake\")")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/install_runtime.cmake\")")
 
 # The licences that go with it: the program's, and those of everything else it ships, written
-# by cmake/windows/licences.py from the Qt source that cmake/windows/qt.sh built the DLLs from
+# by licences.py from the Qt source that build/qt.sh built the DLLs from
 # (kept in the cache beside the Qt prefix) and from the Debian packages of the MinGW-w64 runtime.
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}"
     RENAME LICENSE.txt)
@@ -39,11 +39,11 @@ file(GLOB velkaro_qt_source_tarball
     "${QT6_INSTALL_PREFIX}/../src/qt6-base-${velkaro_qt_debian_version}/qt6-base_*.orig.tar.*")
 if(NOT velkaro_qt_source_tarball)
     message(FATAL_ERROR "No Qt source beside ${QT6_INSTALL_PREFIX}: the licences of the Qt DLLs "
-        "are written from it (cmake/windows/qt.sh puts it there)")
+        "are written from it (packaging/windows/build/qt.sh puts it there)")
 endif()
 find_program(VELKARO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 install(CODE "
-    execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/windows/licences.py\"
+    execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/licences.py\"
         \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\"
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/licenses\"
         COMMAND_ERROR_IS_FATAL ANY)")
@@ -53,9 +53,9 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt" README.txt @
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.txt" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The zip and the installer, made from the install tree: `cmake --build . --target packages`.
-include("${CMAKE_CURRENT_LIST_DIR}/windows/identity.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/identity.cmake")
 add_custom_target(packages
-    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/windows/make_packages.sh" "${PROJECT_BINARY_DIR}"
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/make_packages.sh" "${PROJECT_BINARY_DIR}"
         "${PROJECT_VERSION}" "${VELKARO_COMPANY}" "${VELKARO_COPYRIGHT}"
         "${VELKARO_FILE_DESCRIPTION}"
     DEPENDS velkaro

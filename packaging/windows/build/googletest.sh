@@ -3,7 +3,7 @@
 # Builds GoogleTest for 64-bit Windows from the sources that Debian's libgtest-dev installs, with
 # the project's MinGW-w64 toolchain, into a cache keyed by that version, this script and the
 # toolchain file.
-#   cmake/windows/googletest.sh CACHE_DIR JOBS     prints the GoogleTest prefix as its last line
+#   packaging/windows/build/googletest.sh CACHE_DIR JOBS     prints the GoogleTest prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache=$1
