@@ -27,5 +27,5 @@ int main(int argc, char* argv[]) {
 
     velkaro::ui::MainWindow window;
     window.show();
-    return velkaro::ui::finish_session(QApplication::exec());
+    return velkaro::ui::quick_exit_on_wayland(QApplication::exec());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The objectNames of the windows and their controls: the layout tables give
-// them, and the tests and the session driver find the controls by them.
-// Named once here, so that a misspelt name is a compile error rather than a
+// The objectNames of the windows and their controls: the windows set them,
+// and the tests and the session driver find the controls by them. Spelt
+// once here, so that a misspelt name is a compile error rather than a
 // control that is not found. They are also what screen readers and the
 // system tests see, so they never change.
 #pragma once

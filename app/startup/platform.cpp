@@ -137,16 +137,13 @@ PlatformSetup::PlatformSetup(bool platform_argument, const std::string& display_
 #endif
 }
 
-// Qt 6.4's Wayland plugin can hang in the QApplication destructor for good:
-// ~QWaylandDisplay waits for its event thread, which sleeps in
-// wl_display_read_events and is never woken. Under a headless weston 10, six
-// programs at a time, 23 of 1500 shutdowns hung so. When exec() has returned
-// every window is closed and the program holds no data, so it ends here
-// without tearing the connection down, and the compositor frees the client's
-// resources when its socket closes: 0 of 1500 hung. X11 and the other
-// platforms keep the ordinary shutdown.
-int finish_session(int status) {
-#ifdef VELKARO_UNIX_DESKTOP
+// Qt 6.4's Wayland plugin can hang in the QApplication destructor for good: ~QWaylandDisplay
+// waits for its event thread, asleep in wl_display_read_events and never woken. Once exec() has
+// returned every window is closed and nothing is left to save, so the process ends here and the
+// compositor frees the client's resources when its socket closes. Other platforms, and other
+// Qt versions until they are found to hang too, keep the ordinary shutdown.
+int quick_exit_on_wayland(int status) {
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(nullptr);
         std::quick_exit(status);

@@ -51,8 +51,8 @@ class PlatformSetup {
     std::shared_ptr<void> probe_connection_;
 };
 
-// The exit status to return from main() once QApplication::exec() has
-// returned. On native Wayland the process ends here instead.
-int finish_session(int status);
+// Called with exec()'s status once it has returned; gives it back for main() to return, except
+// on native Wayland under Qt 6.4, where the process ends here, past a shutdown hang of Qt's.
+[[nodiscard]] int quick_exit_on_wayland(int status);
 
 }  // namespace velkaro::ui

@@ -62,7 +62,7 @@ class ExamplesWindowTest : public MainWindowFixture {
         QCOMPARE(children.size(), 1);
         auto* picture = qobject_cast<PictureBox*>(children.front());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
+        QCOMPARE(picture->objectName(), QString::fromUtf8(names::picture_box));
         QCOMPARE(picture->geometry(), QRect(QPoint(0, 0), window->size() + QSize(9, 9)));
         if (full) {
             QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(503, 536));
@@ -366,7 +366,6 @@ class ExamplesWindowTest : public MainWindowFixture {
         PersonsClicks& operator=(const PersonsClicks&) = delete;
 
         // A click at the `global` point on `window`, its press `gap` ms
-        // after the previous press.
         // after the previous press. The release is lost when the press has
         // closed the window.
         void at(QWindow* window, QPoint global, int gap = 0) {
