@@ -31,8 +31,8 @@ for binary in "$mapwait" "${programs[@]}"; do
 done
 # shellcheck source=../tests/system/x11_helpers.sh
 source "$here/../tests/system/x11_helpers.sh"
-# shellcheck source=../tests/system/x11_session.sh
-source "$here/../tests/system/x11_session.sh"
+# shellcheck source=../tests/system/x11_user_steps.sh
+source "$here/../tests/system/x11_user_steps.sh"
 
 start_xvfb 1024 768
 work=$(mktemp -d)

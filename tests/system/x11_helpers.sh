@@ -46,16 +46,14 @@ velkaro_windows() {
 # Waits until exactly $1 windows are mapped, for at most $2 seconds (10);
 # prints their ids.
 wait_for_windows() {
-    local want=$1 ids
-    for _ in $(seq $((${2:-10} * 10))); do
-        ids=$(velkaro_windows)
-        if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
-            printf '%s\n' "$ids"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
+    local ids
+    wait_until "${2:-10}" windows_mapped "$1" ||
+        fail "expected $1 mapped Velkaro window(s), found: ${ids:-none}"
+    printf '%s\n' "$ids"
+}
+windows_mapped() { # COUNT; sets ids
+    ids=$(velkaro_windows)
+    [ "$(printf '%s' "$ids" | grep -c .)" -eq "$1" ]
 }
 
 geometry() { # id -> "x y w h"

@@ -14,7 +14,7 @@ shift 2
 package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/x11_helpers.sh"
-source "$here/../system/x11_session.sh"
+source "$here/../system/x11_user_steps.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
@@ -56,12 +56,13 @@ dir=$(unix "$install_dir")
 wine "$setup" &
 pages=$!
 at_exit "kill $pages 2>/dev/null"
-for _ in $(seq 150); do
-    page=$(xdotool search --onlyvisible --name '^Velkaro 1\.00 安装$' 2>/dev/null | head -1 || true)
-    [ -n "$page" ] && break
-    sleep 0.2
-done
-[ -n "$page" ] || fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
+# visible_window NAME-PATTERN: sets window to the first visible window of that name.
+visible_window() {
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$window" ]
+}
+wait_until 30 visible_window '^Velkaro 1\.00 安装$' ||
+    fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
 sleep 1 # the page's controls are drawn after the window maps
 import -window root "$shots/installer_welcome.png"
 kill "$pages"
@@ -120,20 +121,17 @@ wine "$setup" /S || status=$?
 [ "$(value DisplayVersion)" = 1.01 ] || fail "the refused downgrade changed the entry"
 wine "$setup" &
 refusal=$!
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Velkaro 1\.00' 2>/dev/null | head -1) && [ -n "$box" ] && break
-    sleep 0.2
-done
-[ -n "${box:-}" ] || fail "no message for the refused downgrade"
+wait_until 20 visible_window '^Velkaro 1\.00' || fail "no message for the refused downgrade"
+box=$window
 import -window root "$shots/installer_downgrade_refused.png"
 # Dismissed as a user does, with Return; on a loaded machine the box may not have the focus or
 # take keys yet, so until the installer has ended (and no longer than ten seconds).
-for _ in $(seq 50); do
-    kill -0 "$refusal" 2>/dev/null || break
+dismissed() {
+    ended "$refusal" && return
     xdotool windowfocus "$box" key Return 2>/dev/null || true
-    sleep 0.2
-done
-kill -0 "$refusal" 2>/dev/null && fail "the refused downgrade's message does not close on Return"
+    return 1
+}
+wait_until 10 dismissed || fail "the refused downgrade's message does not close on Return"
 status=0
 wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"

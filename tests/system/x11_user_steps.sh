@@ -135,12 +135,12 @@ box_text() {
 # Waits until the box at x,y of window $1 holds $4, for at most five seconds.
 expect_box_text() {
     local text
-    for _ in $(seq 25); do
-        text=$(box_text "$1" "$2" "$3")
-        [ "$text" = "$4" ] && { echo "ok: $5 shows $4"; return; }
-        sleep 0.2
-    done
-    fail "$5 shows '$text', not '$4'"
+    wait_until 5 box_holds "$@" || fail "$5 shows '$text', not '$4'"
+    echo "ok: $5 shows $4"
+}
+box_holds() { # WINDOW X Y TEXT; sets text
+    text=$(box_text "$1" "$2" "$3")
+    [ "$text" = "$4" ]
 }
 
 # The whole session with the program already started as process $1, on a fresh display:
