@@ -28,6 +28,8 @@
 
 namespace {
 
+namespace names = velkaro::ui::names;
+
 class SessionDriver : public QObject {
   public:
     SessionDriver(QString action, QObject* parent) : QObject(parent), action_(std::move(action)) {
@@ -46,8 +48,8 @@ class SessionDriver : public QObject {
         }
         done_ = true;
         const QSize size = window->size();
-        std::printf("exposed Form1 %dx%d platform %s\n", size.width(), size.height(),
-                    qPrintable(QGuiApplication::platformName()));
+        std::printf("exposed %s %dx%d platform %s\n", names::main_window, size.width(),
+                    size.height(), qPrintable(QGuiApplication::platformName()));
         std::fflush(stdout);
         // Once the expose has been handled, as a user's click would come.
         QTimer::singleShot(0, form, [this, form] { act(*form); });
@@ -57,7 +59,7 @@ class SessionDriver : public QObject {
   private:
     static QWidget* form1() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QString::fromUtf8(velkaro::ui::names::main_window)) {
+            if (widget->objectName() == QString::fromUtf8(names::main_window)) {
                 return widget;
             }
         }
@@ -72,7 +74,7 @@ class SessionDriver : public QObject {
             return;
         }
         if (action_ == QStringLiteral("exit")) {
-            const char* name = velkaro::ui::names::exit_button;
+            const char* name = names::exit_button;
             auto* button = form.findChild<QAbstractButton*>(QString::fromUtf8(name));
             if (button == nullptr) {
                 qFatal("session driver: no control named %s", name);
@@ -110,8 +112,9 @@ class SessionDriver : public QObject {
     }
 
     static void print_texts(const QWidget& form) {
-        const auto* main_parameter = form.findChild<QLineEdit*>(QStringLiteral("TD"));
-        const auto* result = form.findChild<QLineEdit*>(QStringLiteral("Tgcz"));
+        const auto* main_parameter =
+            form.findChild<QLineEdit*>(QString::fromUtf8(names::main_parameter_box));
+        const auto* result = form.findChild<QLineEdit*>(QString::fromUtf8(names::result_box));
         if (main_parameter == nullptr || result == nullptr) {
             std::printf("texts\tno boxes\n");
         } else {
