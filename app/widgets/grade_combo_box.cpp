@@ -7,10 +7,18 @@
 #include <string>
 
 #include "tolerance/number_reader.h"
+#include "widgets/number_line_edit.h"
 
 namespace velkaro::ui {
 
-GradeComboBox::GradeComboBox(QWidget* parent) : QComboBox(parent) {}
+GradeComboBox::GradeComboBox(QWidget* parent) : QComboBox(parent) {
+    // A line edit of its own rather than setEditable(true), which would also build the
+    // drop-down list at once; this way it is built when first opened.
+    setLineEdit(new NumberLineEdit(QString(), this));
+    // Enter must not add what was typed, and no completion may change it.
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+}
 
 void GradeComboBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

@@ -5,7 +5,8 @@
 
 namespace velkaro::ui {
 
-// An editable combo box over a fixed list of numbers. The arrow keys, Page
+// An editable combo box over a fixed list of numbers, typed into as a
+// NumberLineEdit. What is typed never joins the list. The arrow keys, Page
 // Up/Down and the wheel step on from the entry that the typed text names,
 // not from the last entry picked: with "9" typed (or " 9 ", "09", as the
 // query reads them), Down gives "10".

@@ -2,9 +2,7 @@
 #include "windows/main_window.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <string>
@@ -49,12 +47,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
                                 names::main_parameter_box, {104, 8, 65, 18});
 
     grade_box_ = new GradeComboBox(this);
-    // A line edit of its own rather than setEditable(true), which would also build the
-    // drop-down list at once; this way it is built when first opened.
-    grade_box_->setLineEdit(new NumberLineEdit(QString(), grade_box_));
-    // The list is fixed: Enter must not add what was typed, and no completion may change it.
-    grade_box_->setInsertPolicy(QComboBox::NoInsert);
-    grade_box_->setCompleter(nullptr);
     for (int grade = 1; grade <= 12; ++grade) {
         grade_box_->addItem(QString::number(grade));
     }
