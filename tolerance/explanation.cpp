@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tolerance/tolerance_table.h"
+#include "tolerance/unicode_text.h"
 
 namespace velkaro {
 namespace {
@@ -36,9 +37,33 @@ std::string no_grade_text(const QueryOutcome& outcome) {
            " 的等级";
 }
 
-}  // namespace
+// A part of the typed text as it is quoted: without the blanks it ends with,
+// and cut after so many characters that a long pasted text still makes a
+// short line.
+std::string quoted(std::string_view rest) {
+    constexpr int kShownCharacters = 20;
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\n' ||
+                             rest.back() == '\r')) {
+        rest.remove_suffix(1);
+    }
+    std::size_t length = 0;
+    for (int shown = 0; shown < kShownCharacters && length < rest.size(); ++shown) {
+        length += unicode::decode_first(rest.substr(length)).length;
+    }
+    return std::string(rest.substr(0, length)) + (length < rest.size() ? "…" : "");
+}
 
-std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
+// Says which part of the main-parameter text L was read from when digits
+// were left after it, which the reading rules pass over.
+std::string unread_note(const QueryOutcome& outcome) {
+    if (outcome.main_parameter_unread.empty()) {
+        return {};
+    }
+    return "主参数只读了“" + quoted(outcome.main_parameter_read) + "”，没有读“" +
+           quoted(outcome.main_parameter_unread) + "”；";
+}
+
+std::string explain_outcome(const QueryOutcome& outcome, bool result_box_was_empty) {
     const std::string main_parameter = "L = " + number_text(outcome.main_parameter) + " mm";
     switch (outcome.action) {
         case ResultAction::show:
@@ -55,6 +80,17 @@ std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
                    (result_box_was_empty ? "，查不到公差值" : "；显示的仍是之前查询的结果");
     }
     return {};
+}
+
+}  // namespace
+
+std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
+    return unread_note(outcome) + explain_outcome(outcome, result_box_was_empty);
+}
+
+std::string spoken_explanation(const QueryOutcome& outcome, bool result_box_was_empty) {
+    const std::string line = explain(outcome, result_box_was_empty);
+    return outcome.action == ResultAction::clear ? "公差值已清空：" + line : line;
 }
 
 std::string micrometre_text(std::string_view millimetre_text) {
