@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -75,14 +76,21 @@ MainWindow::~MainWindow() {
 void MainWindow::query() {
     const std::string main_parameter = main_parameter_box_->text().toStdString();
     apply(evaluate(main_parameter, grade_box_->currentText().toStdString()));
+    // A screen reader speaks a change only where the focus is, and Qt has no
+    // announcement its screen readers hear: on the result box it says the
+    // value and its description. Only while an assistive technology listens,
+    // so that the focus stays on the button for everyone else.
+    if (QAccessible::isActive()) {
+        result_box_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::apply(const QueryOutcome& outcome) {
     // Says what the shown value rests on, or why it is stale or missing.
-    const QString explanation =
-        QString::fromStdString(explain(outcome, result_box_->text().isEmpty()));
-    result_box_->setToolTip(explanation);
-    result_box_->setAccessibleDescription(explanation);
+    const bool was_empty = result_box_->text().isEmpty();
+    result_box_->setToolTip(QString::fromStdString(explain(outcome, was_empty)));
+    result_box_->setAccessibleDescription(
+        QString::fromStdString(spoken_explanation(outcome, was_empty)));
     switch (outcome.action) {
         case ResultAction::show:
             result_box_->setText(QString::fromUtf8(outcome.text.data(),

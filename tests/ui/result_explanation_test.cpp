@@ -14,6 +14,8 @@
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
+using velkaro::testing_support::focused_control;
+namespace names = velkaro::ui::names;
 using velkaro::testing_support::MainWindowFixture;
 
 class ResultExplanationTest : public MainWindowFixture {
@@ -29,14 +31,17 @@ class ResultExplanationTest : public MainWindowFixture {
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("explanation");
+        // What a screen reader says after the value, where it differs.
+        QTest::addColumn<QString>("spoken");
         // clang-format off
-        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
-        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm");
-        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm");
-        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
-        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << QStringLiteral("公差等级不是数字，查不到公差值");
+        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm") << QString();
+        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm") << QString();
+        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm") << QString();
+        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内") << QStringLiteral("公差值已清空：L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内") << QStringLiteral("公差值已清空：主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
+        QTest::newRow("digits unread") << "50" << "7" << "40,5" << "7" << "0.01" << QStringLiteral("主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm") << QString();
+        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果") << QString();
+        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << QStringLiteral("公差等级不是数字，查不到公差值") << QString();
         // clang-format on
     }
     void everyQueryExplainsItsResult() {
@@ -46,6 +51,10 @@ class ResultExplanationTest : public MainWindowFixture {
         QFETCH(QString, grade);
         QFETCH(QString, result);
         QFETCH(QString, explanation);
+        QFETCH(QString, spoken);
+        if (spoken.isNull()) {
+            spoken = explanation;
+        }
         commit_over(main_parameter_box(), firstMainParameter);
         commit_over(grade_box()->lineEdit(), firstGrade);
         click_query();
@@ -56,10 +65,10 @@ class ResultExplanationTest : public MainWindowFixture {
 
         QCOMPARE(result_box()->text(), result);
         QCOMPARE(result_box()->toolTip(), explanation);
-        QCOMPARE(result_box()->accessibleDescription(), explanation);
+        QCOMPARE(result_box()->accessibleDescription(), spoken);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(result_box());
         QVERIFY(accessible != nullptr);
-        QCOMPARE(accessible->text(QAccessible::Description), explanation);
+        QCOMPARE(accessible->text(QAccessible::Description), spoken);
     }
 
     // What a person sees when the pointer rests on the result box.
@@ -72,6 +81,22 @@ class ResultExplanationTest : public MainWindowFixture {
                      QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"));
         QVERIFY(QToolTip::isVisible());
         QToolTip::hideText();
+    }
+
+    // Without an assistive technology the focus stays on Query, query after
+    // query, and the result is not selected. (With one, the focus moves to
+    // the result box: the AT-SPI and Orca tests check that.)
+    void queryLeavesTheFocusOnTheButton() {
+        QVERIFY(!QAccessible::isActive());
+        QPushButton* query = button(names::query_button);
+        for (const char* main_parameter : {"50", "1200", "50"}) {
+            commit_over(main_parameter_box(), QString::fromUtf8(main_parameter));
+            query->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(query, Qt::Key_Space);
+            QCOMPARE(focused_control(*main_window()), QString::fromUtf8(names::query_button));
+            QVERIFY(!result_box()->hasSelectedText());
+        }
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
     }
 
     void noExplanationBeforeTheFirstQuery() {
