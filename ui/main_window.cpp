@@ -76,13 +76,6 @@ MainWindow::~MainWindow() {
 void MainWindow::query() {
     const std::string main_parameter = main_parameter_box_->text().toStdString();
     apply(evaluate(main_parameter, grade_box_->currentText().toStdString()));
-    // A screen reader speaks a change only where the focus is, and Qt has no
-    // announcement its screen readers hear: on the result box it says the
-    // value and its description. Only while an assistive technology listens,
-    // so that the focus stays on the button for everyone else.
-    if (QAccessible::isActive()) {
-        result_box_->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void MainWindow::apply(const QueryOutcome& outcome) {
@@ -91,6 +84,16 @@ void MainWindow::apply(const QueryOutcome& outcome) {
     result_box_->setToolTip(QString::fromStdString(explain(outcome, was_empty)));
     result_box_->setAccessibleDescription(
         QString::fromStdString(spoken_explanation(outcome, was_empty)));
+    // A screen reader speaks a change only where the focus is, and Qt has no
+    // announcement its screen readers hear: on the result box it says the
+    // value and its description. Only while an assistive technology listens,
+    // so that the focus stays on the button for everyone else. Before the
+    // text changes: the caret's move would otherwise tell Orca of the new
+    // focus first, and it then passes the focus over in silence. It reads the
+    // box only once this handler has returned, so it reads the new text.
+    if (QAccessible::isActive()) {
+        result_box_->setFocus(Qt::OtherFocusReason);
+    }
     switch (outcome.action) {
         case ResultAction::show:
             result_box_->setText(QString::fromUtf8(outcome.text.data(),
