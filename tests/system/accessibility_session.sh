@@ -2,6 +2,15 @@
 # Shared by the screen-reader tests (sourced, after x11_helpers.sh): a session of their own for
 # an accessibility client, the way a desktop session starts one.
 
+# start_accessible_desktop: a private X server under openbox, which activates the windows so that
+# the focus is where a user finds it, and the session below.
+start_accessible_desktop() {
+    start_xvfb 1024 768
+    unset WAYLAND_DISPLAY WAYLAND_SOCKET
+    start_accessibility_session
+    start_window_manager openbox
+}
+
 # start_accessibility_session: a scratch HOME and XDG folders (the bus's, the registry's, the
 # toolkit's and a screen reader's files stay there, as $scratch), a session bus of its own, and
 # on it the accessibility bus with its registry, ready.

@@ -15,11 +15,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 source "$here/accessibility_session.sh"
 
-start_xvfb 1024 768
-unset WAYLAND_DISPLAY WAYLAND_SOCKET
-start_accessibility_session
-# A window manager activates the windows, so that the focus is where a user would find it.
-start_window_manager openbox
+start_accessible_desktop
 
 # Qt exposes its tree when asked to, whatever the desktop's settings say.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb

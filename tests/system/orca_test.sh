@@ -11,12 +11,9 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 source "$here/accessibility_session.sh"
 
-start_xvfb 1024 768
-unset WAYLAND_DISPLAY WAYLAND_SOCKET
-start_accessibility_session
+start_accessible_desktop
 # speech-dispatcher aborts or hangs when it finds no sound device; a null one takes the sound.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
-start_window_manager openbox
 
 speech=$scratch/speech.log
 : >"$speech"

@@ -54,6 +54,13 @@ QWidget* shown_tooltip() {
     return nullptr;
 }
 
+// The pointer comes to rest in the middle of `widget`, which brings up its tooltip.
+void hover_over(QWidget* widget) {
+    QHelpEvent hover(QEvent::ToolTip, widget->rect().center(),
+                     widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &hover);
+}
+
 }  // namespace
 
 class CaptionFontTest : public MainWindowFixture {
@@ -93,10 +100,7 @@ class CaptionFontTest : public MainWindowFixture {
             QMenu menu;
             QCOMPARE(menu.font(), caption);
             click_query();
-            auto* result = result_box();
-            QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
-                             result->mapToGlobal(result->rect().center()));
-            QApplication::sendEvent(result, &hover);
+            hover_over(result_box());
             QTRY_VERIFY(shown_tooltip() != nullptr);
             QCOMPARE(shown_tooltip()->font(), caption);
             QCOMPARE(QFontInfo(shown_tooltip()->font()).pixelSize(),
@@ -236,10 +240,7 @@ class CaptionFontTest : public MainWindowFixture {
             commit_over(grade_box()->lineEdit(), query.section(QLatin1Char('/'), 1));
             click_query();
         }
-        auto* result = result_box();
-        QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
-                         result->mapToGlobal(result->rect().center()));
-        QApplication::sendEvent(result, &hover);
+        hover_over(result_box());
         QTRY_VERIFY(shown_tooltip() != nullptr);
         QWidget* shown = shown_tooltip();
         QCOMPARE(shown->property("text").toString(), tooltip);
