@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "ui/caption_font.h"
+#include "ui/line_edit_accessible.h"
 #include "ui/qt_translation.h"
 #include "ui/resource_image.h"
 #include "ui/tooltip_palette.h"
@@ -20,6 +21,7 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
+    mend_line_edit_accessibility();
     keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font
     // too: no text box lays its text out once in a system font first (which

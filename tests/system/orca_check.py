@@ -17,11 +17,13 @@ from atspi_check import application, children, fail, poll, read_rows, windows
 # Each query, and what Orca must say after Space on 查询: the cleared box and
 # why, the value and what it rests on, the value left as it was and why, and
 # the part of the main parameter that was not read.
+# The value is said whole, as an utterance of its own.
 QUERIES = [
     ("1200", "7", ["公差值已清空：L = 1200 mm 不在 0 < L ≤ 1000 mm 之内"]),
-    ("50", "7", ["公差值(mm)", "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"]),
-    ("50", "abc", ["公差等级不是数字；显示的仍是之前查询的结果"]),
-    ("40,5", "7", ["主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm"]),
+    ("50", "7", ["公差值(mm)", "'0.012.'", "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"]),
+    ("50", "abc", ["'0.012.'", "公差等级不是数字；显示的仍是之前查询的结果"]),
+    ("40,5", "7",
+     ["'0.01.'", "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm"]),
 ]
 
 

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <utility>
+
 #include "main_window_fixture.h"
+#include "ui/application.h"
 #include "ui/control_names.h"
 #include "ui_driver.h"
 
@@ -22,6 +25,9 @@ class ResultExplanationTest : public MainWindowFixture {
     Q_OBJECT
 
   private Q_SLOTS:
+    // The program's own set-up, with the boxes' accessible interfaces.
+    void initTestCase() { velkaro::ui::set_up_application(); }
+
     // A first query, then the row's query; what the result box shows and
     // says after the second.
     void everyQueryExplainsItsResult_data() {
@@ -97,6 +103,50 @@ class ResultExplanationTest : public MainWindowFixture {
             QVERIFY(!result_box()->hasSelectedText());
         }
         QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
+    }
+
+    // A screen reader reads a box's line by its runs of text attributes: one
+    // run holds the whole text, so the value is read to its last digit. The
+    // boxes read and change as before through the text interfaces.
+    void screenReaderReadsTheWholeValue() {
+        click_query();
+        QAccessibleInterface* result = QAccessible::queryAccessibleInterface(result_box());
+        QVERIFY(result != nullptr);
+        QCOMPARE(result->role(), QAccessible::EditableText);
+        QVERIFY(result->state().readOnly);
+        QVERIFY(!result->state().editable);
+        QCOMPARE(result->text(QAccessible::Value), QStringLiteral("0.012"));
+        QAccessibleTextInterface* text = result->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->characterCount(), 5);
+        QCOMPARE(text->text(0, 5), QStringLiteral("0.012"));
+        int previous_right = -1;
+        for (int offset = 0; offset < 5; ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, 5));
+            const QRect character = text->characterRect(offset);
+            QVERIFY(character.left() >= previous_right);
+            QVERIFY(result->rect().contains(character));
+            QCOMPARE(text->offsetAtPoint(character.center()), offset);
+            previous_right = character.right();
+        }
+        text->setSelection(0, 2, 5);
+        QCOMPARE(result_box()->selectedText(), QStringLiteral("012"));
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(2, 5));
+        result->editableTextInterface()->replaceText(0, 5, QStringLiteral("9"));
+        QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
+
+        QAccessibleInterface* main_parameter =
+            QAccessible::queryAccessibleInterface(main_parameter_box());
+        QVERIFY(main_parameter->state().editable);
+        main_parameter->editableTextInterface()->replaceText(0, 2, QStringLiteral("40,5"));
+        QCOMPARE(main_parameter_box()->text(), QStringLiteral("40,5"));
+        QCOMPARE(main_parameter->text(QAccessible::Name), QStringLiteral("主参数(mm)"));
     }
 
     void noExplanationBeforeTheFirstQuery() {
