@@ -84,13 +84,10 @@ void MainWindow::apply(const QueryOutcome& outcome) {
     result_box_->setToolTip(QString::fromStdString(explain(outcome, was_empty)));
     result_box_->setAccessibleDescription(
         QString::fromStdString(spoken_explanation(outcome, was_empty)));
-    // A screen reader speaks a change only where the focus is, and Qt has no
-    // announcement its screen readers hear: on the result box it says the
-    // value and its description. Only while an assistive technology listens,
-    // so that the focus stays on the button for everyone else. Before the
-    // text changes: the caret's move would otherwise tell Orca of the new
-    // focus first, and it then passes the focus over in silence. It reads the
-    // box only once this handler has returned, so it reads the new text.
+    // Screen readers speak a change only where the focus is (Qt 6.4 has no
+    // announcements): while one may listen, the focus goes to the result box,
+    // which it reads once this handler has returned. Before the text changes,
+    // or Orca learns of the focus from the caret's move and says nothing.
     if (QAccessible::isActive()) {
         result_box_->setFocus(Qt::OtherFocusReason);
     }
