@@ -62,6 +62,8 @@ ExamplesWindow::ExamplesWindow() {
     picture_box_ = new PictureBox(this);
     picture_box_->setObjectName(QString::fromUtf8(names::picture_box));
     picture_box_->setGeometry({{0, 0}, kExamplesClientSize + kBoxOverhang});
+    // The window's one control, so that a screen reader reads the picture as the window opens.
+    picture_box_->setFocus(Qt::OtherFocusReason);
     describe_picture(*picture_box_);
     // Loaded with the window, not at program start.
     fit_to_screen();
