@@ -18,10 +18,12 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-planted.XXXXXX")
 at_exit "rm -rf '$work'"
 
-cmake -S "$here/planted_plugin" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefixes" -DQT_HOST_PATH=/usr \
-    >"$work/build.log" 2>&1 && cmake --build "$work/build" >>"$work/build.log" 2>&1 ||
-    { cat "$work/build.log" >&2; fail "the planted plugin did not build"; }
+if ! { cmake -S "$here/planted_plugin" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefixes" -DQT_HOST_PATH=/usr &&
+    cmake --build "$work/build"; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    fail "the planted plugin did not build"
+fi
 
 root=$work/root
 mkdir -p "$root/lib" "$root/plugins/styles"

@@ -24,7 +24,7 @@ class PlantedStyle : public QStylePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QStyleFactoryInterface_iid FILE "planted.json")
 
-public:
+  public:
     QStyle* create(const QString&) override { return nullptr; }
 };
 
