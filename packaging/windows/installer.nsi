@@ -164,6 +164,33 @@ Section /o "桌面快捷方式" section_desktop
         SW_SHOWNORMAL "" "${DESCRIPTION}"
 SectionEnd
 
+; NSIS reads /D= only unquoted and last; a quoted "/D=folder", as a folder with spaces invites,
+; it leaves aside: the folder is taken from it here rather than ignored.
+Function read_quoted_folder
+    ${GetParameters} $0
+    StrLen $2 $0
+    StrCpy $3 0
+    ${DoWhile} $3 < $2
+        StrCpy $4 $0 4 $3
+        ${If} $4 == '"/D='
+            IntOp $3 $3 + 4
+            StrCpy $5 $0 "" $3
+            StrLen $7 $5
+            StrCpy $6 0
+            ${DoWhile} $6 < $7
+                StrCpy $4 $5 1 $6
+                ${If} $4 == '"'
+                    ${Break}
+                ${EndIf}
+                IntOp $6 $6 + 1
+            ${Loop}
+            StrCpy $INSTDIR $5 $6
+            ${Break}
+        ${EndIf}
+        IntOp $3 $3 + 1
+    ${Loop}
+FunctionEnd
+
 Function .onInit
     ReadRegStr $installed_version HKCU "${UNINSTALL_KEY}" "DisplayVersion"
     ReadRegStr $installed_folder HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -175,14 +202,7 @@ Function .onInit
             Quit
         ${EndIf}
     ${EndIf}
-    ; NSIS reads /D= only unquoted and last; a quoted one, as a path with spaces invites, is
-    ; taken here rather than ignored.
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "/D=" $1
-    ${IfNot} ${Errors}
-        StrCpy $INSTDIR $1
-    ${EndIf}
+    Call read_quoted_folder
     Call wait_until_folders_free
     ; An upgrade keeps the desktop shortcut that the user asked for before.
     ${If} ${FileExists} "$DESKTOP\Velkaro.lnk"
