@@ -78,7 +78,7 @@ window() {
     done
     fail "no window titled $1"
 }
-# press KEY PID: presses KEY in the windows titled Velkaro 1.01 (a box, then the installer's
+# press_until_ended KEY PID: presses KEY in the windows titled Velkaro 1.01 (a box, then the installer's
 # pages) until the process PID has ended, for at most a minute; a key may reach a page before it
 # takes keys, so it is pressed again
 press_until_ended() {
@@ -86,7 +86,7 @@ press_until_ended() {
     for _ in $(seq 300); do
         ended "$2" && return
         id=$(xdotool search --onlyvisible --name '^Velkaro 1\.01' 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && xdotool windowfocus "$id" key "$1" 2>/dev/null || true
+        if [ -n "$id" ]; then xdotool windowfocus "$id" key "$1" 2>/dev/null || true; fi
         sleep 0.2
     done
     fail "the installer or uninstaller still runs after a minute of $1"
