@@ -271,8 +271,12 @@ echo "ok: the silent uninstall removed the folder, the shortcut and the key, and
 # NSIS reads /D= unquoted and last only; quoted, as a folder with spaces invites, it is read too.
 chosen='C:\My Apps\直线度 工具\Velkaro'
 wine "$setup" /S "/D=$chosen" || fail "the install into '$chosen' ended with status $?"
-[ "$(value InstallLocation)" = "$chosen" ] || fail "installed into '$(value InstallLocation)', not '$chosen'"
+# (wine reg prints the Chinese of the key's values as question marks: the files tell.)
 [ -f "$(unix "$chosen")/velkaro.exe" ] || fail "no velkaro.exe in $chosen"
-uninstall QuietUninstallString || fail "the silent uninstall from '$chosen' ended with status $?"
+[ ! -e "$dir" ] || fail "installed into $install_dir, not $chosen"
+# _?= takes the rest of the command line, spaces and all, unquoted: one word each for wine.
+read -ra folder_words <<<"_?=$chosen"
+wine "$(unix "$chosen")/uninstall.exe" /S "${folder_words[@]}" ||
+    fail "the silent uninstall from '$chosen' ended with status $?"
 uninstalled "$(unix "$chosen")"
 echo "ok: a quoted /D=$chosen installs there, and the uninstall removes it"
