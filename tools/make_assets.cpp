@@ -3,7 +3,7 @@
 // taken from examples_table.tsv there:
 //   examples.bmp                 the application-examples table, 503 x 536, 24-bit
 //   examples@2x.png              the same table drawn at twice the size, for HiDPI screens
-//   icons/velkaro-{16,...,256}.png the program icon
+//   icons/velkaro-{16,...,256}.png the program icon (20, 24 and 40 px for the Windows icon's test)
 //   velkaro.ico                  the icon for Windows: 32x32 16 colours, 32x32 2 colours,
 //                                16x16 16 colours, and 20, 24, 40, 48, 64 and 256 px in 32
 //                                bits (the sizes Windows draws at 100 to 400 %)
@@ -337,7 +337,7 @@ int main(int argc, char* argv[]) {
     // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
     save(draw_examples(table, 1), assets.filePath(QStringLiteral("examples.bmp")), "BMP");
     save(draw_examples(table, 2), assets.filePath(QStringLiteral("examples@2x.png")), "PNG");
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
         save(draw_icon(size, false),
              assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size)), "PNG");
     }
