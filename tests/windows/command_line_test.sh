@@ -38,13 +38,7 @@ started_without_console() {
         wine start /wait /unix "$PWD/velkaro.exe" "$@" >/dev/null 2>&1 || status=$?
         echo "$status" >"$work/status"
     ) >/dev/null 2>&1 &
-    local box
-    for _ in $(seq 100); do
-        box=$(xdotool search --onlyvisible --name '^Velkaro$' 2>/dev/null | head -1 || true)
-        [ -n "$box" ] && { echo "$box"; return; }
-        sleep 0.2
-    done
-    fail "no message box for velkaro.exe $*"
+    window_titled '^Velkaro$' 20 || fail "no message box for velkaro.exe $*"
 }
 # close_box ID: presses its OK button, at the middle of its bottom row, and waits for the program
 close_box() {

@@ -22,10 +22,7 @@ source "$here/../system/x11_session.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
-unset WINEPATH WAYLAND_DISPLAY
-for name in $(compgen -e); do
-    if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
-done
+keep_host_out
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-setup.XXXXXX")
 at_exit "rm -rf '$work'"
 FONTCONFIG_FILE=$(dejavu_only "$work")
@@ -68,16 +65,7 @@ stop_installed() {
     kill "$installed"
     wait_until 10 ended "$installed" || fail "velkaro.exe does not end"
 }
-# window TITLE_PATTERN: the id of the first visible window so titled, once there is one
-window() {
-    local id
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.2
-    done
-    fail "no window titled $1"
-}
+window() { window_titled "$1" || fail "no window titled $1"; }
 # press_until_ended KEY PID: presses KEY in the windows titled Velkaro 1.01 (a box, then the installer's
 # pages) until the process PID has ended, for at most a minute; a key may reach a page before it
 # takes keys, so it is pressed again
@@ -133,12 +121,8 @@ temp=$(unix "$(folder TEMP)")
 wine "$setup" &
 pages=$!
 at_exit "kill $pages 2>/dev/null"
-for _ in $(seq 150); do
-    page=$(xdotool search --onlyvisible --name '^Velkaro 1\.00 安装$' 2>/dev/null | head -1 || true)
-    [ -n "$page" ] && break
-    sleep 0.2
-done
-[ -n "$page" ] || fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
+window_titled '^Velkaro 1\.00 安装$' >/dev/null ||
+    fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
 sleep 1 # the page's controls are drawn after the window maps
 import -window root "$shots/installer_welcome.png"
 kill "$pages"
@@ -230,11 +214,7 @@ wine "$setup" /S || status=$?
 [ "$(value DisplayVersion)" = 1.01 ] || fail "the refused downgrade changed the entry"
 wine "$setup" &
 refusal=$!
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Velkaro 1\.00' 2>/dev/null | head -1) && [ -n "$box" ] && break
-    sleep 0.2
-done
-[ -n "${box:-}" ] || fail "no message for the refused downgrade"
+box=$(window_titled '^Velkaro 1\.00' 20) || fail "no message for the refused downgrade"
 import -window root "$shots/installer_downgrade_refused.png"
 # Dismissed as a user does, with Return; on a loaded machine the box may not have the focus or
 # take keys yet, so until the installer has ended (and no longer than ten seconds).

@@ -11,10 +11,7 @@ folder=$1 prefixes=$2 toolchain=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
-unset WINEPATH WAYLAND_DISPLAY
-for name in $(compgen -e); do
-    if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
-done
+keep_host_out
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-planted.XXXXXX")
 at_exit "rm -rf '$work'"
 
