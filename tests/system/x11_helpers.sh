@@ -56,6 +56,18 @@ windows_mapped() { # COUNT; sets ids
     [ "$(printf '%s' "$ids" | grep -c .)" -eq "$1" ]
 }
 
+# window_titled PATTERN [SECONDS]: prints the id of the first visible window whose title matches
+# PATTERN as soon as there is one; false after SECONDS (30).
+window_titled() {
+    local titled
+    wait_until "${2:-30}" visible_window_titled "$1" || return 1
+    echo "$titled"
+}
+visible_window_titled() { # PATTERN; sets titled
+    titled=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$titled" ]
+}
+
 geometry() { # id -> "x y w h"
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
