@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/platform.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -137,19 +140,95 @@ PlatformSetup::PlatformSetup(bool platform_argument, const std::string& display_
 #endif
 }
 
-// Qt 6.4's Wayland plugin can hang in the QApplication destructor for good:
-// ~QWaylandDisplay waits for its event thread, which sleeps in
+namespace {
+
+// Ends the process with `status`, without tearing down the windows or the
+// connection to the window system: the compositor frees a client's
+// resources when its socket closes.
+[[noreturn]] void end_process(int status) {
+    std::fflush(nullptr);
+    std::quick_exit(status);
+}
+
+#ifdef VELKARO_UNIX_DESKTOP
+bool on_wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+#endif
+
+// Qt 6.4's Wayland plugin can crash when it hides a window: QWaylandWindow::
+// reset() destroys the window's pending frame callback without the lock
+// under which the plugin's frame-event thread, receiving it at that moment,
+// destroys it too (wl_proxy_unref's assertion, SIGABRT, or "QMutex:
+// destroying locked mutex"). Ending the process before the last window is
+// hidden leaves nothing to race with.
+bool ends_before_hiding() {
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    return on_wayland();
+#else
+    return false;
+#endif
+}
+
+// A window that keeps the program running while it is open, as QApplication
+// counts them for lastWindowClosed: no popup, tooltip or owned dialog.
+bool keeps_program_running(const QWidget& widget) {
+    return widget.isWindow() && widget.isVisible() && widget.parentWidget() == nullptr &&
+           widget.testAttribute(Qt::WA_QuitOnClose);
+}
+
+// Sees every close event before the window takes it; the program's windows
+// accept every close. When the one closing is the last that keeps the
+// program running, the program ends before the window is hidden.
+class LastWindowEnd : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !watched->isWidgetType()) {
+            return false;
+        }
+        const auto& closing = static_cast<const QWidget&>(*watched);
+        if (!keeps_program_running(closing)) {
+            return false;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool last = std::none_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+            return window != &closing && keeps_program_running(*window);
+        });
+        if (last) {
+            end_process(0);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void end_before_hiding(int status) {
+    if (ends_before_hiding()) {
+        end_process(status);
+    }
+}
+
+void end_at_last_window_close() {
+    if (ends_before_hiding()) {
+        qApp->installEventFilter(new LastWindowEnd(qApp));
+    }
+}
+
+// Qt 6.4's Wayland plugin can also hang in the QApplication destructor for
+// good: ~QWaylandDisplay waits for its event thread, which sleeps in
 // wl_display_read_events and is never woken. Under a headless weston 10, six
 // programs at a time, 23 of 1500 shutdowns hung so. When exec() has returned
 // every window is closed and the program holds no data, so it ends here
-// without tearing the connection down, and the compositor frees the client's
-// resources when its socket closes: 0 of 1500 hung. X11 and the other
+// without tearing the connection down: 0 of 1500 hung. X11 and the other
 // platforms keep the ordinary shutdown.
 int finish_session(int status) {
 #ifdef VELKARO_UNIX_DESKTOP
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        std::fflush(nullptr);
-        std::quick_exit(status);
+    if (on_wayland()) {
+        end_process(status);
     }
 #endif
     return status;

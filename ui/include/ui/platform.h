@@ -51,6 +51,15 @@ class PlatformSetup {
     std::shared_ptr<void> probe_connection_;
 };
 
+// Where hiding a window can crash the program (native Wayland with Qt 6.4),
+// the program ends before its last window would be hidden. Elsewhere these
+// do nothing.
+// Ends the process with `status` there; returns elsewhere.
+void end_before_hiding(int status);
+// Makes the close of the last window that keeps the program running end the
+// process there. Call once the QApplication exists.
+void end_at_last_window_close();
+
 // The exit status to return from main() once QApplication::exec() has
 // returned. On native Wayland the process ends here instead.
 int finish_session(int status);
