@@ -94,6 +94,7 @@ run_isolated() {
         exec {host_tmp}</tmp
         mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix || exit
         while IFS= read -r entry; do
+            [ -n "$entry" ] || continue
             # Through the host /tmp held open, uncanonicalized: its path now names the new one.
             host=/proc/self/fd/$host_tmp/$entry
             if [ -L "$host" ]; then
@@ -101,7 +102,7 @@ run_isolated() {
             elif [ -d "$host" ]; then
                 mkdir "/tmp/$entry" && mount --no-canonicalize --bind "$host" "/tmp/$entry"
             fi || exit
-        done < <(printf "%s" "$VELKARO_TMP_KEEP")
+        done <<<"$VELKARO_TMP_KEEP"
         exec {host_tmp}<&-
         unset VELKARO_TMP_KEEP
         source "$1" || exit
