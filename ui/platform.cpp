@@ -263,6 +263,7 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
 #endif
 }
 
+#ifdef VELKARO_UNIX_DESKTOP
 namespace {
 
 // Ends the process with `status`, without tearing down the windows or the
@@ -273,11 +274,9 @@ namespace {
     std::quick_exit(status);
 }
 
-#ifdef VELKARO_UNIX_DESKTOP
 bool on_wayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
-#endif
 
 // Qt 6.4's Wayland plugin can crash when it hides a window: QWaylandWindow::
 // reset() destroys the window's pending frame callback without the lock
@@ -286,7 +285,7 @@ bool on_wayland() {
 // destroying locked mutex"). Ending the process before the last window is
 // hidden leaves nothing to race with.
 bool ends_before_hiding() {
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     return on_wayland();
 #else
     return false;
@@ -328,17 +327,24 @@ class LastWindowEnd : public QObject {
 };
 
 }  // namespace
+#endif
 
 void end_before_hiding(int status) {
+#ifdef VELKARO_UNIX_DESKTOP
     if (ends_before_hiding()) {
         end_process(status);
     }
+#else
+    static_cast<void>(status);
+#endif
 }
 
 void end_at_last_window_close() {
+#ifdef VELKARO_UNIX_DESKTOP
     if (ends_before_hiding()) {
         qApp->installEventFilter(new LastWindowEnd(qApp));
     }
+#endif
 }
 
 // Qt 6.4's Wayland plugin can also hang in the QApplication destructor for
