@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     }
     fontconfig.wait();  // the caption font is the first font used
     velkaro::ui::set_up_application();
-    velkaro::ui::end_at_last_window_close();
+    velkaro::ui::guard_window_closes();
 
     velkaro::ui::MainWindow window;
     window.show();

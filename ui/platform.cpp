@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -283,7 +287,8 @@ bool on_wayland() {
 // under which the plugin's frame-event thread, receiving it at that moment,
 // destroys it too (wl_proxy_unref's assertion, SIGABRT, or "QMutex:
 // destroying locked mutex"). Ending the process before the last window is
-// hidden leaves nothing to race with.
+// hidden leaves nothing to race with; any other window is hidden when no
+// frame callback of its is pending.
 bool ends_before_hiding() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     return on_wayland();
@@ -301,17 +306,24 @@ bool keeps_program_running(const QWidget& widget) {
 
 // Sees every close event before the window takes it; the program's windows
 // accept every close. When the one closing is the last that keeps the
-// program running, the program ends before the window is hidden.
-class LastWindowEnd : public QObject {
+// program running, the program ends before the window is hidden. Any other
+// is hidden once no frame callback of its is on its way: QWindow delivers an
+// update request only then (at once when none was asked for), so the close is
+// held back until one comes. Should none come (a compositor that has stopped
+// sending frame callbacks to it), it is hidden after kUpdateWait all the same.
+class WindowClose : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            return close_held(watched);
+        }
         if (event->type() != QEvent::Close || !watched->isWidgetType()) {
             return false;
         }
-        const auto& closing = static_cast<const QWidget&>(*watched);
+        auto& closing = static_cast<QWidget&>(*watched);
         if (!keeps_program_running(closing)) {
             return false;
         }
@@ -322,8 +334,42 @@ class LastWindowEnd : public QObject {
         if (last) {
             end_process(0);
         }
-        return false;
+        QWindow* window = closing.windowHandle();
+        if (&closing == releasing_ || window == nullptr) {
+            return false;
+        }
+        held_.insert(window, &closing);
+        window->requestUpdate();
+        QTimer::singleShot(kUpdateWait, this, [this, guard = QPointer<QWindow>(window)] {
+            if (guard != nullptr) {
+                close_held(guard);
+            }
+        });
+        event->ignore();
+        return true;
     }
+
+  private:
+    static constexpr std::chrono::milliseconds kUpdateWait{250};
+
+    // Closes the window held back for `watched`, if any; true when it did.
+    bool close_held(QObject* watched) {
+        const auto held = held_.find(watched);
+        if (held == held_.end()) {
+            return false;
+        }
+        const QPointer<QWidget> widget = held.value();
+        held_.erase(held);
+        if (widget != nullptr) {
+            releasing_ = widget;
+            widget->close();
+            releasing_ = nullptr;
+        }
+        return true;  // nothing to draw: the window is hidden
+    }
+
+    QHash<QObject*, QPointer<QWidget>> held_;
+    QWidget* releasing_ = nullptr;
 };
 
 }  // namespace
@@ -339,10 +385,10 @@ void end_before_hiding(int status) {
 #endif
 }
 
-void end_at_last_window_close() {
+void guard_window_closes() {
 #ifdef VELKARO_UNIX_DESKTOP
     if (ends_before_hiding()) {
-        qApp->installEventFilter(new LastWindowEnd(qApp));
+        qApp->installEventFilter(new WindowClose(qApp));
     }
 #endif
 }

@@ -66,13 +66,14 @@ class PlatformSetup {
 };
 
 // Where hiding a window can crash the program (native Wayland with Qt 6.4),
-// the program ends before its last window would be hidden. Elsewhere these
-// do nothing.
+// the program ends before its last window would be hidden, and hides any
+// other at a safe moment. Elsewhere these do nothing.
 // Ends the process with `status` there; returns elsewhere.
 void end_before_hiding(int status);
 // Makes the close of the last window that keeps the program running end the
-// process there. Call once the QApplication exists.
-void end_at_last_window_close();
+// process there, and the close of any other hide it only when that is safe.
+// Call once the QApplication exists.
+void guard_window_closes();
 
 // The exit status to return from main() once QApplication::exec() has
 // returned. On native Wayland the process ends here instead.
