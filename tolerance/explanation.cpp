@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tolerance/explanation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "tolerance/tolerance_table.h"
+#include "tolerance/unicode_text.h"
 
 namespace velkaro {
 namespace {
@@ -36,9 +39,68 @@ std::string no_grade_text(const QueryOutcome& outcome) {
            " 的等级";
 }
 
-}  // namespace
+// The longest line a tooltip shows whole, in characters.
+constexpr std::size_t kLineCharacters = 80;
 
-std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
+std::size_t character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char byte : text) {
+        count += (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U ? 1 : 0;
+    }
+    return count;
+}
+
+// A part of the typed text as it is quoted on one line: characters that draw
+// as nothing left out, line breaks and other control characters as blanks,
+// ill-formed bytes as U+FFFD, without the blanks it ends with, and cut to
+// `room` characters, the last of them "…", when longer.
+std::string quoted(std::string_view text, std::size_t room) {
+    std::vector<std::string> characters;
+    while (!text.empty()) {
+        const unicode::Decoded decoded = unicode::decode_first(text);
+        const char32_t c = decoded.code_point;
+        if (c == unicode::kIllFormed) {
+            characters.emplace_back("\uFFFD");
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+            characters.emplace_back(" ");
+        } else if (!unicode::is_invisible(c)) {
+            characters.emplace_back(text.substr(0, decoded.length));
+        }
+        text.remove_prefix(decoded.length);
+    }
+    while (!characters.empty() && characters.back() == " ") {
+        characters.pop_back();
+    }
+    if (characters.size() > room) {
+        characters.resize(room - 1);
+        characters.emplace_back("…");
+    }
+    std::string line;
+    for (const std::string& character : characters) {
+        line += character;
+    }
+    return line;
+}
+
+// Says which part of the main-parameter text L was read from when digits
+// were left after it, which the reading rules pass over; the quoted parts are
+// cut so that the whole line stays one tooltip line.
+std::string with_unread_note(const QueryOutcome& outcome, std::string line) {
+    if (outcome.main_parameter_unread.empty()) {
+        return line;
+    }
+    constexpr std::size_t kNoteCharacters = 15;  // "主参数只读了“”，没有读“”；"
+    const std::size_t used = character_count(line) + kNoteCharacters;
+    const std::size_t room = used < kLineCharacters ? kLineCharacters - used : 0;
+    const std::string read =
+        quoted(outcome.main_parameter_read, std::max<std::size_t>(1, room / 2));
+    const std::size_t left = room > character_count(read) ? room - character_count(read) : 0;
+    const std::string unread =
+        quoted(outcome.main_parameter_unread, std::max<std::size_t>(1, left));
+    return "主参数只读了“" + read + "”，没有读“" + unread + "”；" + line;
+}
+
+std::string explain_outcome(const QueryOutcome& outcome, bool result_box_was_empty) {
     const std::string main_parameter = "L = " + number_text(outcome.main_parameter) + " mm";
     switch (outcome.action) {
         case ResultAction::show:
@@ -55,6 +117,17 @@ std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
                    (result_box_was_empty ? "，查不到公差值" : "；显示的仍是之前查询的结果");
     }
     return {};
+}
+
+}  // namespace
+
+std::string explain(const QueryOutcome& outcome, bool result_box_was_empty) {
+    return with_unread_note(outcome, explain_outcome(outcome, result_box_was_empty));
+}
+
+std::string spoken_explanation(const QueryOutcome& outcome, bool result_box_was_empty) {
+    const std::string line = explain(outcome, result_box_was_empty);
+    return outcome.action == ResultAction::clear ? "公差值已清空：" + line : line;
 }
 
 std::string micrometre_text(std::string_view millimetre_text) {

@@ -33,7 +33,8 @@ struct Scan {
     std::string chars;  // ready for std::from_chars: ASCII, no sign, no blanks
     bool negative = false;
     bool has_digits = false;
-    std::size_t end = 0;  // one past the last byte that belongs to the number
+    std::size_t begin = 0;  // the first byte that belongs to the number
+    std::size_t end = 0;    // one past the last byte that belongs to the number
 };
 
 // Walks a UTF-8 text one character at a time as the readers see it: every
@@ -90,6 +91,8 @@ Scan scan_number(std::string_view text, Skip skip) {
     Scan scan;
     Cursor cursor(text, skip);
 
+    static_cast<void>(cursor.peek());
+    scan.begin = cursor.position();
     if (const char c = cursor.peek(); c == '+' || c == '-') {
         scan.negative = c == '-';
         cursor.take();
@@ -187,6 +190,17 @@ constexpr bool is_never_skipped(char /*c*/) noexcept {
     return false;
 }
 
+bool has_digit(std::string_view text) noexcept {
+    Cursor cursor(text, is_never_skipped);
+    while (cursor.position() < text.size()) {
+        if (is_digit(cursor.peek())) {
+            return true;
+        }
+        cursor.take();
+    }
+    return false;
+}
+
 // Bytes of the blanks and invisible characters that `text` starts with.
 std::size_t blank_prefix(std::string_view text) noexcept {
     Cursor cursor(text, is_strict_blank);
@@ -202,6 +216,14 @@ std::optional<double> leading_number(std::string_view text) {
         return std::nullopt;
     }
     return convert(scan);
+}
+
+std::optional<LeadingNumber> read_leading_number(std::string_view text) {
+    const Scan scan = scan_number(text, is_lenient_blank);
+    if (!scan.has_digits) {
+        return std::nullopt;
+    }
+    return LeadingNumber{convert(scan), scan.begin, scan.end, has_digit(text.substr(scan.end))};
 }
 
 std::optional<double> to_number(std::string_view text) {

@@ -8,9 +8,14 @@ namespace velkaro {
 
 QueryOutcome evaluate(std::string_view main_parameter, std::string_view grade) {
     QueryOutcome outcome;
-    const auto number = leading_number(main_parameter);
+    const auto number = read_leading_number(main_parameter);
     outcome.main_parameter_found = number.has_value();
-    outcome.main_parameter = narrow_to_float(number.value_or(0.0));
+    outcome.main_parameter = narrow_to_float(number ? number->value : 0.0);
+    if (number && number->digits_after) {
+        outcome.main_parameter_read =
+            main_parameter.substr(number->begin, number->end - number->begin);
+        outcome.main_parameter_unread = main_parameter.substr(number->end);
+    }
     const auto range = find_range(outcome.main_parameter);
     if (!range) {
         outcome.action = ResultAction::clear;

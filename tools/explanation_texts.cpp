@@ -60,6 +60,12 @@ std::vector<std::string> every_explanation_kind() {
          {"0", "13", "-1", "7.5", "1e-5", "1e400", "-1e400", "七", "", "abc", "7e"}) {
         add_query(texts, "50", grade);
     }
+    // Each kind with digits left unread after L, quoted in part when long.
+    for (const std::string_view main_parameter : {"40,5", "2000,5", "50,12345678901234567890"}) {
+        for (const std::string_view grade : {"7", "13"}) {
+            add_query(texts, main_parameter, grade);
+        }
+    }
     // Every kind with the values the readers never give (NaN), so no
     // character of the numbers' texts is missed.
     constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();

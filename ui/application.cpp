@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "ui/caption_font.h"
+#include "ui/line_edit_accessible.h"
 #include "ui/qt_translation.h"
 #include "ui/resource_image.h"
 #include "ui/tooltip_palette.h"
@@ -20,17 +21,12 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
+    mend_line_edit_accessibility();
     keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font
     // too: no text box lays its text out once in a system font first (which
-    // would find and load one, never to draw with it). QGuiApplication's
-    // setter leaves the fonts given for classes alone; QApplication's own
-    // would drop them, a desktop theme's included. Context menus and tooltips
-    // are windows of their own and take the font given for their class, a
-    // theme's if it gives one: the caption font is given for them too.
-    QGuiApplication::setFont(caption_font());
-    QApplication::setFont(caption_font(), "QMenu");
-    QApplication::setFont(caption_font(), "QTipLabel");
+    // would find and load one, never to draw with it).
+    use_caption_font_everywhere();
 
     // Embedded as pixels: any image reader would look through every
     // image-format plugin at start-up.

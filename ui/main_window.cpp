@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -80,10 +81,17 @@ void MainWindow::query() {
 
 void MainWindow::apply(const QueryOutcome& outcome) {
     // Says what the shown value rests on, or why it is stale or missing.
-    const QString explanation =
-        QString::fromStdString(explain(outcome, result_box_->text().isEmpty()));
-    result_box_->setToolTip(explanation);
-    result_box_->setAccessibleDescription(explanation);
+    const bool was_empty = result_box_->text().isEmpty();
+    result_box_->setToolTip(QString::fromStdString(explain(outcome, was_empty)));
+    result_box_->setAccessibleDescription(
+        QString::fromStdString(spoken_explanation(outcome, was_empty)));
+    // Screen readers speak a change only where the focus is (Qt 6.4 has no
+    // announcements): while one may listen, the focus goes to the result box,
+    // which it reads once this handler has returned. Before the text changes,
+    // or Orca learns of the focus from the caret's move and says nothing.
+    if (QAccessible::isActive()) {
+        result_box_->setFocus(Qt::OtherFocusReason);
+    }
     switch (outcome.action) {
         case ResultAction::show:
             result_box_->setText(QString::fromUtf8(outcome.text.data(),

@@ -12,6 +12,10 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
     setLineWidth(2);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setScaledContents(false);
+    // The window's one control takes the focus, as its tab index says, so
+    // that a screen reader reads the picture's name and description as the
+    // window opens. A label draws no focus frame: nothing shows it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

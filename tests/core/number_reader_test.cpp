@@ -131,6 +131,45 @@ TEST(LeadingNumber, TellsANumberFromNone) {
     EXPECT_EQ(leading_number("\u200B\u00A0"), std::nullopt);
 }
 
+// Where the number stands and whether digits follow it unread: the
+// explanation quotes both parts.
+struct PlacedCase : testing_support::NamedRow {
+    std::string text;
+    std::string read;
+    std::string rest;
+    bool digits_after;
+};
+
+class ReadLeadingNumberPlaced : public testing::TestWithParam<PlacedCase> {};
+
+TEST_P(ReadLeadingNumberPlaced, TellsWhereTheNumberEnds) {
+    const auto& row = GetParam();
+    const auto number = read_leading_number(row.text);
+    ASSERT_TRUE(number.has_value());
+    EXPECT_EQ(number->value, leading_number(row.text));
+    EXPECT_EQ(row.text.substr(number->begin, number->end - number->begin), row.read);
+    EXPECT_EQ(row.text.substr(number->end), row.rest);
+    EXPECT_EQ(number->digits_after, row.digits_after);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadLeadingNumberPlaced,
+    testing::Values(
+        PlacedCase{{"Whole"}, "50", "50", "", false},
+        PlacedCase{{"Unit"}, "50mm", "50", "mm", false},
+        PlacedCase{{"DecimalComma"}, "40,5", "40", ",5", true},
+        PlacedCase{{"ThousandsComma"}, "1,000", "1", ",000", true},
+        PlacedCase{{"SecondPoint"}, "12.5.3", "12.5", ".3", true},
+        PlacedCase{{"BlanksAroundAndInside"}, " \t5 0 mm ", "5 0", " mm ", false},
+        PlacedCase{{"InvisibleFirst"}, "\u200B50", "50", "", false},
+        PlacedCase{{"IncompleteExponentThenDigits"}, "1e+x5", "1", "e+x5", true},
+        PlacedCase{{"FullWidth"}, "４０，５", "４０", "，５", true},
+        PlacedCase{{"DigitAfterAnInvisible"}, "5x\u200B7", "5", "x\u200B7", true},
+        PlacedCase{{"OtherScriptsDigitsAreNone"}, "5x\u0662", "5", "x\u0662", false}),
+    testing_support::RowName{});
+// clang-format on
+
 // The user's locale must not change what "." means.
 TEST(ReadLeadingNumber, IgnoresTheProcessLocale) {
     // German_Germany.1252 is the Windows C runtime's name for de_DE.

@@ -29,6 +29,10 @@ void PrintTo(const QueryOutcome& outcome, std::ostream* out) {
     } else {
         *out << "none";
     }
+    if (!outcome.main_parameter_unread.empty()) {
+        *out << " read \"" << outcome.main_parameter_read << "\" not \""
+             << outcome.main_parameter_unread << "\"";
+    }
 }
 
 namespace {
@@ -37,15 +41,22 @@ constexpr float kFloatInf = std::numeric_limits<float>::infinity();
 constexpr Bounds kWholeTable{0.0F, 1000.0F};
 
 QueryOutcome shows(std::string_view text, float main_parameter, Bounds bounds, double grade) {
-    return {ResultAction::show, text, main_parameter, true, bounds, grade};
+    return {ResultAction::show, text, main_parameter, true, bounds, grade, {}, {}};
 }
 QueryOutcome clears(float main_parameter) {
-    return {ResultAction::clear, {}, main_parameter, true, kWholeTable, std::nullopt};
+    return {ResultAction::clear, {}, main_parameter, true, kWholeTable, std::nullopt, {}, {}};
 }
 // A main-parameter text with no number at its start reads as 0.
-const QueryOutcome kClearsUnread{ResultAction::clear, {}, 0.0F, false, kWholeTable, std::nullopt};
+const QueryOutcome kClearsUnread{ResultAction::clear, {},           0.0F, false,
+                                 kWholeTable,         std::nullopt, {},   {}};
 QueryOutcome leaves(float main_parameter, Bounds bounds, std::optional<double> grade) {
-    return {ResultAction::leave_unchanged, {}, main_parameter, true, bounds, grade};
+    return {ResultAction::leave_unchanged, {}, main_parameter, true, bounds, grade, {}, {}};
+}
+// The same outcome, for a text whose digits after L were left unread.
+QueryOutcome unread(QueryOutcome outcome, std::string read, std::string rest) {
+    outcome.main_parameter_read = std::move(read);
+    outcome.main_parameter_unread = std::move(rest);
+    return outcome;
 }
 
 // The results for 50 mm in range (40, 63] at grade 7, and 500 mm in (400, 630].
@@ -71,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         QueryCase{{"StartUpTexts"}, "50", "7", kFiftyAtSeven},
         QueryCase{{"UnitAfterNumber"}, "50mm", "7", kFiftyAtSeven},
-        QueryCase{{"ThousandsCommaEndsNumber"}, "1,000", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
-        QueryCase{{"DecimalCommaEndsNumber"}, "12,5", "7", shows("0.006", 12.0F, {10.0F, 16.0F}, 7.0)},
+        QueryCase{{"ThousandsCommaEndsNumber"}, "1,000", "7", unread(shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0), "1", ",000")},
+        QueryCase{{"DecimalCommaEndsNumber"}, "12,5", "7", unread(shows("0.006", 12.0F, {10.0F, 16.0F}, 7.0), "12", ",5")},
         QueryCase{{"BlankInsideNumber"}, "5 0", "7", kFiftyAtSeven},
         QueryCase{{"Exponent"}, "1e3", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
         QueryCase{{"NarrowsOntoTen"}, "10.0000001", "7", shows("0.005", 10.0F, {0.0F, 10.0F}, 7.0)},
@@ -125,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{{"LeadingIdeographicFullStop"}, "。５", "7", shows("0.005", 0.5F, {0.0F, 10.0F}, 7.0)},
         QueryCase{{"IdeographicFullStopAboveThousand"}, "1000。5", "7", clears(1000.5F)},
         QueryCase{{"GradeWithIdeographicFullStop"}, "500", "７。", kFiveHundredAtSeven},
-        QueryCase{{"FullWidthCommaEndsNumber"}, "１，０００", "7", shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"FullWidthCommaEndsNumber"}, "１，０００", "7", unread(shows("0.005", 1.0F, {0.0F, 10.0F}, 7.0), "１", "，０００")},
         QueryCase{{"FullWidthExponent"}, "１ｅ３", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
         QueryCase{{"FullWidthMinus"}, "－５", "7", clears(-5.0F)},
         QueryCase{{"InvisibleInsideExponent"}, "1e\u200B3", "7", shows("0.05", 1000.0F, {630.0F, 1000.0F}, 7.0)},
-        QueryCase{{"IllFormedUtf8EndsNumber"}, "5\xFF" "0", "7", shows("0.005", 5.0F, {0.0F, 10.0F}, 7.0)},
+        QueryCase{{"IllFormedUtf8EndsNumber"}, "5\xFF" "0", "7", unread(shows("0.005", 5.0F, {0.0F, 10.0F}, 7.0), "5", "\xFF" "0")},
         QueryCase{{"MinusSignIsNoSign"}, "\u22125", "7", kClearsUnread},
         QueryCase{{"OnlyInvisibles"}, "\u200B\u200E", "7", kClearsUnread},
         QueryCase{{"FullWidthGrade"}, "500", "７", kFiveHundredAtSeven},

@@ -6,10 +6,12 @@ bus the program is registered on:
     atspi_check.py EXAMPLES_TABLE_TSV
 Checks the roles, names, relations, states and descriptions of every control
 of both windows, presses 查询 through the action interface and reads the
-result's text and description, opens the examples window the same way and
+result's text and description, and that the focus moved to the result
+box (the accessibility bus is on) and Tab leads back to 查询, opens the examples window the same way and
 reads its picture's name and description against the table's rows. Leaves
 the program running with both windows open; prints one "ok:" line a check.
 """
+import subprocess
 import sys
 import time
 
@@ -153,6 +155,8 @@ def check_examples_window(app, press_open, rows_path):
            described, [f"{grades} 级：{examples}" for grades, examples in rows])
     grades = [grade for grades, _ in rows for grade in grades.split("、")]
     expect("the grades the description covers", grades, [str(g) for g in range(1, 13)])
+    poll("the focus on the picture", lambda: {"focusable", "focused"} <= states(picture))
+    print("ok: the picture has the focus as the window opens")
     box = picture.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if box.width < 500 or box.height < 500:
         fail(f"the picture is {box.width} x {box.height} on the screen")
@@ -172,6 +176,14 @@ def main():
     explanation = "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"
     poll("the result's description", lambda: result.description == explanation)
     expect("the result's description", result.description, explanation)
+    # With the accessibility bus on, a query moves the focus to the result box,
+    # where a screen reader speaks; Tab leads back to 查询, as for everyone.
+    poll("the focus on the result box", lambda: "focused" in states(result))
+    print("ok: the result box has the focus after the query")
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    poll("the focus back on 查询",
+         lambda: "focused" in states(controls[("push button", "查询")]))
+    print("ok: Tab from the result box leads to 查询")
 
     check_examples_window(app, lambda: press(controls[("push button", "应用举例")]), rows_path)
 

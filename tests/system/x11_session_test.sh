@@ -7,8 +7,9 @@
 # window, and the result box's tooltip after each kind of query, are pixel for
 # pixel the same as with the system's fonts (the program brings its caption
 # font and maps no system font), and under a dark colour scheme the light
-# boxes keep dark text. Screenshots, light and dark, are left in the given
-# folder.
+# boxes keep dark text. Under qt6ct with its font at 16 and at 7 points the
+# tooltip and the context menu are drawn as without a theme. Screenshots,
+# light and dark, are left in the given folder.
 #   x11_session_test.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 program=$1
@@ -180,3 +181,51 @@ mapfile -t windows < <(wait_for_windows 2)
 for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
 import -window "$examples" "$shots/examples_window_dark.png"
 stop
+
+# A theme's own font, at any size, never reaches the tooltip or the context menu: qt6ct sets
+# its font as the application's after start-up. Both are shot under qt6ct with its font at 16
+# and at 7 points; the tooltip is the one drawn without a theme, the menus are the same.
+# The program's one mapped window besides the main window: the tooltip or the menu (which has no
+# title and, from Qt 6.4 on X11, a normal window's type).
+popup_window() {
+    local id
+    for id in $(xwininfo -root -tree | awk '/\("velkaro" / {print $1}'); do
+        [ "$((id))" != "$((main))" ] && xwininfo -id "$id" | grep -q 'Map State: IsViewable' &&
+            echo "$id"
+    done
+    return 0
+}
+popup_up() { [ "$(popup_window | grep -c .)" = 1 ]; }
+shoot_popup() { # what, screenshot
+    local id
+    wait_until 5 popup_up || fail "no $1 came up"
+    id=$(popup_window)
+    import -window "$id" "$2"
+    differing=$(settled_difference "$id" "$2" "${2%.png}_next.png")
+    mv "${2%.png}_next.png" "$2"
+}
+popup_gone() { [ -z "$(popup_window)" ]; }
+for size in 16 7; do
+    printf '[Appearance]\nstyle=Fusion\n[Fonts]\ngeneral="DejaVu Sans,%s,-1,5,50,0,0,0,0,0"\n' "$size" \
+        >"$config/qt6ct/qt6ct.conf"
+    park_pointer
+    env QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config" "$program" &
+    app=$!
+    main=$(wait_for_windows 1)
+    read -r x y _ < <(geometry "$main")
+    click "$main" 96 92 # 查询
+    xdotool mousemove $((x + 136)) $((y + 65)) sleep 0.1 mousemove $((x + 137)) $((y + 66))
+    shoot_popup tooltip "$shots/qt6ct_tooltip_$size.png"
+    differing=$(compare -metric AE "$shots/tooltip_shown_system.png" \
+        "$shots/qt6ct_tooltip_$size.png" null: 2>&1) ||
+        fail "with qt6ct's font at $size the tooltip differs from the one without a theme in $differing pixels"
+    park_pointer
+    wait_until 5 popup_gone || fail "the tooltip stays after the pointer left"
+    xdotool mousemove $((x + 136)) $((y + 65)) click 3 # the result box's context menu
+    shoot_popup "context menu" "$shots/qt6ct_menu_$size.png"
+    xdotool key Escape
+    stop
+done
+differing=$(compare -metric AE "$shots/qt6ct_menu_16.png" "$shots/qt6ct_menu_7.png" null: 2>&1) ||
+    fail "the context menu with qt6ct's font at 16 and at 7 differs in $differing pixels"
+echo "ok: with qt6ct's font at 16 and at 7 the tooltip and the context menu are pixel for pixel the same"

@@ -54,6 +54,13 @@ QWidget* shown_tooltip() {
     return nullptr;
 }
 
+// The pointer comes to rest in the middle of `widget`, which brings up its tooltip.
+void hover_over(QWidget* widget) {
+    QHelpEvent hover(QEvent::ToolTip, widget->rect().center(),
+                     widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &hover);
+}
+
 }  // namespace
 
 class CaptionFontTest : public MainWindowFixture {
@@ -77,6 +84,30 @@ class CaptionFontTest : public MainWindowFixture {
         QCOMPARE(QFontInfo(QGuiApplication::font()).family(), kFamily);
         QCOMPARE(QFontInfo(QApplication::font("QMenu")).family(), kFamily);
         QCOMPARE(QFontInfo(QToolTip::font()).family(), kFamily);
+    }
+
+    // A desktop theme (qt6ct) sets its own application font after start-up
+    // and again when its settings change; the menus and tooltips opened
+    // after it keep the caption font at its size.
+    void themesFontAfterStartUpChangesNothing() {
+        const QFont caption = QGuiApplication::font();
+        for (const int size : {16, 7}) {
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), size));
+            QTRY_COMPARE(QGuiApplication::font(), caption);
+            for (const char* kind : {"QMenu", "QTipLabel"}) {
+                QCOMPARE(QApplication::font(kind), caption);
+            }
+            QMenu menu;
+            QCOMPARE(menu.font(), caption);
+            click_query();
+            hover_over(result_box());
+            QTRY_VERIFY(shown_tooltip() != nullptr);
+            QCOMPARE(shown_tooltip()->font(), caption);
+            QCOMPARE(QFontInfo(shown_tooltip()->font()).pixelSize(),
+                     QFontInfo(caption).pixelSize());
+            QToolTip::hideText();
+            QTRY_VERIFY(shown_tooltip() == nullptr);
+        }
     }
 
     void fixedTextsUseTheCaptionFont_data() {
@@ -198,6 +229,8 @@ class CaptionFontTest : public MainWindowFixture {
             "公差等级不是数字；显示的仍是之前查询的结果");
         row("empty, grade outside", {u"50/13"_qs}, "公差等级 13 不是 1–12 的等级，查不到公差值");
         row("empty, grade no number", {u"50/七"_qs}, "公差等级不是数字，查不到公差值");
+        row("digits unread", {u"40,5/7"_qs},
+            "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm");
     }
     void tooltipShowsEveryKindInTheCaptionFont() {
         QFETCH(QStringList, queries);
@@ -207,10 +240,7 @@ class CaptionFontTest : public MainWindowFixture {
             commit_over(grade_box()->lineEdit(), query.section(QLatin1Char('/'), 1));
             click_query();
         }
-        auto* result = result_box();
-        QHelpEvent hover(QEvent::ToolTip, result->rect().center(),
-                         result->mapToGlobal(result->rect().center()));
-        QApplication::sendEvent(result, &hover);
+        hover_over(result_box());
         QTRY_VERIFY(shown_tooltip() != nullptr);
         QWidget* shown = shown_tooltip();
         QCOMPARE(shown->property("text").toString(), tooltip);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/examples_window.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -196,6 +197,24 @@ class ExamplesWindowTest : public MainWindowFixture {
             QCOMPARE(table.examples_title, QStringLiteral("b"));
             QCOMPARE(table.rows.front().examples.size(), 1);
         }
+    }
+
+    // A screen reader reads the picture as the window opens: it has the focus
+    // and says it can take it. A single click leaves everything as it was.
+    void pictureHasTheFocusAsTheWindowOpens() {
+        ExamplesWindow* window = open();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* picture = named<PictureBox>(*window, names::picture_box);
+        QCOMPARE(QApplication::focusWidget(), picture);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(accessible != nullptr);
+        QVERIFY(accessible->state().focusable);
+        QVERIFY(accessible->state().focused);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QCOMPARE(QApplication::focusWidget(), picture);
+        QTest::keyClick(picture, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picture);
     }
 
     void secondOpenRaisesTheSameWindow() {

@@ -11,6 +11,7 @@
 // cannot be part of a number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,18 @@ namespace velkaro {
 //  - No radix prefixes, no other exponent letters, no "inf" or "nan".
 //  - Beyond the double range the result is +-infinity; below it, +-0.
 [[nodiscard]] std::optional<double> leading_number(std::string_view text);
+
+// The leading number as above, with where it stands in the text, so that
+// what was left unread can be told.
+struct LeadingNumber {
+    double value;
+    std::size_t begin;  // byte offset of its first character (after blanks and invisible ones)
+    std::size_t end;    // one past its last character
+    // Whether a digit, full-width ones included, follows it unread: "40,5",
+    // "1,000" and "12.5.3", but not "50mm".
+    bool digits_after;
+};
+[[nodiscard]] std::optional<LeadingNumber> read_leading_number(std::string_view text);
 
 // Converts the whole of `text` to a number: blanks (space, tab, CR, LF and
 // the Unicode spaces) may stand before and after it, everything else must

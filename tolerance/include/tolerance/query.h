@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "tolerance/tolerance_table.h"
@@ -25,6 +26,10 @@ struct QueryOutcome {
     bool main_parameter_found = false;  // whether the text starts with a number
     Bounds bounds;  // the range that holds L; for `clear`, the whole table, which L lies outside
     std::optional<double> grade;  // as read; none when not read (`clear`) or not a number
+    // When digits were left unread after L ("40,5"): the text read as L ("40") and all that
+    // follows it (",5"), as typed. Both empty otherwise.
+    std::string main_parameter_read;
+    std::string main_parameter_unread;
 
     friend bool operator==(const QueryOutcome&, const QueryOutcome&) = default;
 };

@@ -11,7 +11,8 @@ namespace velkaro::tools {
 // Lines for every outcome kind: a value shown for every cell of the table,
 // the result cleared with and without a number (and at the numbers' limits),
 // and the result left as it was, stale or empty, for a grade outside the
-// list and for one that is not a number. Made by the core's own evaluate()
+// list and for one that is not a number, and each kind with digits left
+// unread after L, quoted whole and cut short. Made by the core's own evaluate()
 // and explain(), so a new text there is found here.
 [[nodiscard]] std::vector<std::string> every_explanation_kind();
 

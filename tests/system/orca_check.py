@@ -1,0 +1,89 @@
+# SPDX-License-Identifier: MIT
+"""What Orca says as a user queries and opens the examples window.
+
+Run by orca_test.sh with Debian's /usr/bin/python3 (pyatspi), with Orca and
+the program running on the session's accessibility bus:
+    orca_check.py SPEECH_LOG EXAMPLES_TABLE_TSV
+For each kind of outcome it fills in the boxes through AT-SPI, puts the
+focus on 查询 and presses Space as a user does (xdotool), and waits for Orca
+to say the outcome; then it does the same with 应用举例 and waits for the
+table's rows. Prints what Orca said after each key.
+"""
+import subprocess
+import sys
+
+from atspi_check import application, children, fail, poll, read_rows, windows
+
+# Each query, and what Orca must say after Space on 查询: the cleared box and
+# why, the value and what it rests on, the value left as it was and why, and
+# the part of the main parameter that was not read.
+# The value is said whole, as an utterance of its own.
+QUERIES = [
+    ("1200", "7", ["公差值已清空：L = 1200 mm 不在 0 < L ≤ 1000 mm 之内"]),
+    ("50", "7", ["公差值(mm)", "'0.012.'", "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"]),
+    ("50", "abc", ["'0.012.'", "公差等级不是数字；显示的仍是之前查询的结果"]),
+    ("40,5", "7",
+     ["'0.01.'", "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm"]),
+]
+
+
+class Speech:
+    """The speech log from a mark on: what Orca said since."""
+
+    def __init__(self, path):
+        self.path = path
+        self.start = 0
+
+    def said(self):
+        with open(self.path, encoding="utf-8") as log:
+            return log.read()[self.start:]
+
+    def mark(self):
+        with open(self.path, encoding="utf-8") as log:
+            self.start = len(log.read())
+
+    def hear(self, what, *texts):
+        poll(f"Orca to say {what}", lambda: all(text in self.said() for text in texts), 20)
+
+
+def press_key(key):
+    subprocess.run(["xdotool", "key", key], check=True)
+
+
+def focus_and_press(speech, control):
+    """Puts the focus on a button, waits until Orca has said so, presses Space."""
+    speech.mark()
+    control.queryComponent().grabFocus()
+    speech.hear(f"{control.name} has the focus", f"{control.name} push button")
+    speech.mark()
+    press_key("space")
+
+
+def main():
+    speech = Speech(sys.argv[1])
+    rows_path = sys.argv[2]
+    app = poll("the program on the accessibility bus", application)
+    main_window = poll("the main window", lambda: windows(app)[0] if app.childCount == 1 else None)
+    speech.hear("the window and its focus", "Velkaro", "公差值(mm) read only text")
+    controls = {(c.getRoleName(), c.name): c for c in children(main_window)}
+    main_parameter = controls[("text", "主参数(mm)")]
+    grade = children(next(c for c in controls.values() if c.getRoleName() == "combo box"))[1]
+
+    for main_text, grade_text, wanted in QUERIES:
+        main_parameter.queryEditableText().setTextContents(main_text)
+        grade.queryEditableText().setTextContents(grade_text)
+        focus_and_press(speech, controls[("push button", "查询")])
+        speech.hear(f"the outcome of {main_text}/{grade_text}", *wanted)
+        print(f"ok: after Space on 查询 for {main_text}/{grade_text} Orca says:")
+        print(speech.said(), end="")
+
+    title, rows = read_rows(rows_path)
+    focus_and_press(speech, controls[("push button", "应用举例")])
+    lines = [f"{grades} 级：{examples}" for grades, examples in rows]
+    speech.hear("the picture and its table", f"{title} image", *lines)
+    print("ok: opening the examples window, Orca says:")
+    print(speech.said(), end="")
+
+
+if __name__ == "__main__":
+    main()
