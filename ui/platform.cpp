@@ -360,6 +360,11 @@ class WindowClose : public QObject {
         }
         const QPointer<QWidget> widget = held.value();
         held_.erase(held);
+        // The plugin hands a frame callback over while its frame-event thread
+        // still holds the window's frame lock, and that lock dies with the
+        // window (the examples window is deleted on close). Asking for an
+        // update takes the lock, so once that returns the thread has let go.
+        static_cast<QWindow*>(watched)->requestUpdate();
         if (widget != nullptr) {
             releasing_ = widget;
             widget->close();
