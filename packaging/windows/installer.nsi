@@ -17,7 +17,7 @@ ManifestDPIAware true
 !include Sections.nsh
 !include WordFunc.nsh
 !include FileFunc.nsh
-!include ${FILES}
+!include "${FILES}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro"
 
