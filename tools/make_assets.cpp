@@ -3,9 +3,10 @@
 // taken from examples_table.tsv there:
 //   examples.bmp                 the application-examples table, 503 x 536, 24-bit
 //   examples@2x.png              the same table drawn at twice the size, for HiDPI screens
-//   icons/velkaro-{16,...,256}.png the program icon
+//   icons/velkaro-{16,...,256}.png the program icon (20, 24 and 40 px for the Windows icon's test)
 //   velkaro.ico                  the icon for Windows: 32x32 16 colours, 32x32 2 colours,
-//                                16x16 16 colours, and 48x48 and 256x256 in 32 bits
+//                                16x16 16 colours, and 20, 24, 40, 48, 64 and 256 px in 32
+//                                bits (the sizes Windows draws at 100 to 400 %)
 // Run: make_assets ASSETS_DIR (with QT_QPA_PLATFORM=offscreen where there is no display).
 // The build does not run this; its output is committed.
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -125,8 +127,10 @@ void save(const QImage& image, const QString& path, const char* format) {
     }
 }
 
-// The icon: a small window with a title bar, drawn on whole pixels so that
-// it stays crisp at 16 px and maps exactly onto the 16-colour palette.
+// The icon: a small window with a title bar, drawn on a 16 x 16 grid of whole pixels so that
+// it stays crisp at 16 px and maps exactly onto the 16-colour palette. At sizes that are no
+// multiple of 16 (20, 24 and 40 px) each line keeps a whole number of pixels, at least one,
+// and the shapes stay centred; at multiples of 16 it is the grid scaled exactly.
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kNavy = qRgb(0, 0, 128);
 constexpr QRgb kSilver = qRgb(192, 192, 192);
@@ -137,27 +141,23 @@ QImage draw_icon(int size, bool two_colours) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const int unit = size / 16;  // 1 to 16 pixels
-    const QRect frame(unit, 2 * unit, size - 2 * unit, size - 4 * unit);
-    const int title = 4 * unit;  // title bar height
+    const int line = std::max(1, size / 16);
+    const auto grid = [size](int units) { return (units * size + 8) / 16; };  // rounded
+    const QRect frame(grid(1), grid(2), size - 2 * grid(1), size - 2 * grid(2));
     painter.fillRect(frame, QColor::fromRgb(kBlack));
-    const QRect inside = frame.adjusted(unit, unit, -unit, -unit);
+    const QRect inside = frame.adjusted(line, line, -line, -line);
     painter.fillRect(inside, QColor::fromRgb(kWhite));
-    painter.fillRect(inside.left(), inside.top(), inside.width(), title - unit,
+    const int bar = grid(3);  // the title bar's height
+    painter.fillRect(inside.left(), inside.top(), inside.width(), bar,
                      QColor::fromRgb(two_colours ? kBlack : kNavy));
     // A close box at the title bar's right end.
-    const int box = title - 3 * unit;
-    if (box > 0) {
-        painter.fillRect(inside.right() + 1 - unit - box, inside.top() + unit, box, box,
-                         QColor::fromRgb(two_colours ? kWhite : kSilver));
-    }
-    // Lines of "text" in the client area.
+    painter.fillRect(inside.right() + 1 - 2 * line, inside.top() + (bar - line) / 2, line, line,
+                     QColor::fromRgb(two_colours ? kWhite : kSilver));
+    // Two lines of "text", a long and a short one, in the middle of the client area.
     const QColor text = QColor::fromRgb(two_colours ? kBlack : kGray);
-    for (int y = inside.top() + title + unit; y + unit <= inside.bottom() - unit; y += 2 * unit) {
-        const int width = (y / (2 * unit)) % 2 == 0 ? inside.width() - 4 * unit
-                                                    : inside.width() * 2 / 3 - 2 * unit;
-        painter.fillRect(inside.left() + 2 * unit, y, width, unit, text);
-    }
+    const int top = inside.top() + bar + (inside.height() - bar - 3 * line) / 2;
+    painter.fillRect(inside.left() + grid(2), top, grid(8), line, text);
+    painter.fillRect(inside.left() + grid(2), top + 2 * line, grid(6), line, text);
     return image;
 }
 
@@ -277,11 +277,15 @@ void write_ico(const QString& path) {
         int bits;  // per pixel: 4 (16 colours), 1 (2 colours) or 32
         QByteArray data;
     };
-    const std::array<Entry, 5> entries = {{
+    const std::array<Entry, 9> entries = {{
         {32, 4, icon_dib(draw_icon(32, false), kPalette16)},
         {32, 1, icon_dib(draw_icon(32, true), kPalette2)},
         {16, 4, icon_dib(draw_icon(16, false), kPalette16)},
+        {20, 32, icon_dib32(draw_icon(20, false))},
+        {24, 32, icon_dib32(draw_icon(24, false))},
+        {40, 32, icon_dib32(draw_icon(40, false))},
         {48, 32, icon_dib32(draw_icon(48, false))},
+        {64, 32, icon_dib32(draw_icon(64, false))},
         {256, 32, icon_png(draw_icon(256, false))},
     }};
     QByteArray ico;
@@ -333,7 +337,7 @@ int main(int argc, char* argv[]) {
     // Qt writes an uncompressed, bottom-up, 24-bit BMP for a 32-bit image.
     save(draw_examples(table, 1), assets.filePath(QStringLiteral("examples.bmp")), "BMP");
     save(draw_examples(table, 2), assets.filePath(QStringLiteral("examples@2x.png")), "PNG");
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
         save(draw_icon(size, false),
              assets.filePath(QStringLiteral("icons/velkaro-%1.png").arg(size)), "PNG");
     }

@@ -18,6 +18,7 @@ make_installer() { # TREE OUTFILE
     makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$1" -DFILES="$stage/files.nsh" \
         -DOUTFILE="$2" -DICON="$source_dir/assets/velkaro.ico" \
         -DCOMPANY="$company" -DCOPYRIGHT="$copyright" -DDESCRIPTION="$description" \
+        -DUNINSTALLER_RECORD="$here/uninstaller_record.py" \
         "$source_dir/packaging/windows/installer.nsi" >"$stage/makensis.log" ||
         { cat "$stage/makensis.log" >&2; exit 1; }
 }
@@ -62,6 +63,10 @@ rm -f "$build/$name.zip"
         fi
         echo "    File \"$tree/$file\""
     done
+    echo '!macroend'
+    # MACRO, inserted once for each file with its path under the install folder.
+    echo '!macro ForEachFile MACRO'
+    for file in "${files[@]}"; do echo "    !insertmacro \${MACRO} \"${file//\//\\}\""; done
     echo '!macroend'
     echo '!macro RemoveFiles'
     for file in "${files[@]}"; do echo "    Delete \"\$INSTDIR\\${file//\//\\}\""; done

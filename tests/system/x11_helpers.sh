@@ -58,6 +58,18 @@ wait_for_windows() {
     fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
 }
 
+# window_titled PATTERN [SECONDS]: prints the id of the first visible window whose title matches
+# PATTERN as soon as there is one; false after SECONDS (30).
+window_titled() {
+    local id
+    for _ in $(seq $((${2:-30} * 5))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.2
+    done
+    return 1
+}
+
 geometry() { # id -> "x y w h"
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows icon file holds the program icon at every size Windows shows:
-// the classic 16-colour and 2-colour images, and 48 and 256 pixels in 32
+// the classic 16-colour and 2-colour images, and 20 to 256 pixels in 32
 // bits, each the same picture as the icon PNGs.
 #include <QFile>
 #include <QImage>
@@ -42,7 +42,7 @@ class IconFileTest : public QObject {
         };
         // Each image's size and bits per pixel, as the icon directory lists them.
         const QList<std::pair<int, int>> expected = {
-            {32, 4}, {32, 1}, {16, 4}, {48, 32}, {256, 32}};
+            {32, 4}, {32, 1}, {16, 4}, {20, 32}, {24, 32}, {40, 32}, {48, 32}, {64, 32}, {256, 32}};
         QCOMPARE(u16(4), quint16(expected.size()));
         QImageReader reader(&file, "ico");
         file.seek(0);

@@ -23,7 +23,13 @@ out=$(wine cmd /c velkaro.exe --version 2>&1 | tr -d '\r')
 [ "$out" = "Velkaro 1.00" ] || fail "--version in cmd.exe printed '$out'"
 out=$(wine cmd /c velkaro.exe --help 2>&1 | tr -d '\r')
 grep -q -- '--version' <<<"$out" || fail "--help in cmd.exe printed '$out'"
-echo "ok: from cmd.exe, --version prints Velkaro 1.00 and --help the usage"
+out=$(wine cmd /c start /wait /b velkaro.exe --version 2>&1 | tr -d '\r')
+[ "$out" = "Velkaro 1.00" ] || fail "--version through start /wait /b printed '$out'"
+status=0
+wine cmd /c velkaro.exe --bogus >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "an unknown option through cmd /c ended with status $status, not 1"
+echo "ok: from cmd.exe, --version prints Velkaro 1.00 and --help the usage (cmd /c and" \
+    "start /wait /b), and cmd /c returns the status of an error"
 
 # started_without_console ARGUMENT... -> the id of the message box the program then shows
 started_without_console() {
@@ -32,13 +38,7 @@ started_without_console() {
         wine start /wait /unix "$PWD/velkaro.exe" "$@" >/dev/null 2>&1 || status=$?
         echo "$status" >"$work/status"
     ) >/dev/null 2>&1 &
-    local box
-    for _ in $(seq 100); do
-        box=$(xdotool search --onlyvisible --name '^Velkaro$' 2>/dev/null | head -1 || true)
-        [ -n "$box" ] && { echo "$box"; return; }
-        sleep 0.2
-    done
-    fail "no message box for velkaro.exe $*"
+    window_titled '^Velkaro$' 20 || fail "no message box for velkaro.exe $*"
 }
 # close_box ID: presses its OK button, at the middle of its bottom row, and waits for the program
 close_box() {

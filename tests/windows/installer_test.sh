@@ -3,8 +3,12 @@
 # The installer as a user meets it, in a fresh Wine prefix on an X server: a silent install into
 # %LOCALAPPDATA%\Programs\Velkaro with its Start-menu shortcut, its licences and its entry in
 # Settings > Apps; the installed program goes through the whole session; an installer of a later
-# version upgrades it in place to one entry, the older one is then refused; the silent uninstall
-# leaves nothing behind. Screenshots go to SCREENSHOT_DIR.
+# version, run while the program runs (Wine, like Windows, refuses to overwrite the files of a
+# running program), changes nothing and ends with status 4, silently or on Cancel, and upgrades
+# it in place to one entry on Retry once the program is closed; the older one is then refused;
+# the uninstaller refuses likewise while the program runs, and otherwise leaves nothing behind,
+# in %TEMP% and HKLM neither; a quoted /D= folder with spaces and Chinese is installed into.
+# Screenshots go to SCREENSHOT_DIR.
 #   installer_test.sh SETUP_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
 # The last arguments are those of cmake/windows/make_packages.sh, which makes the later version.
 set -euo pipefail
@@ -18,10 +22,7 @@ source "$here/../system/x11_session.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
-unset WINEPATH WAYLAND_DISPLAY
-for name in $(compgen -e); do
-    if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
-done
+keep_host_out
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-setup.XXXXXX")
 at_exit "rm -rf '$work'"
 FONTCONFIG_FILE=$(dejavu_only "$work")
@@ -46,27 +47,89 @@ entries() {
         done | grep -c . || true
 }
 
+# state: what "nothing changed" compares: every installed file with its checksum, the uninstall
+# key and the Start-menu shortcut
+state() {
+    (cd "$dir" 2>/dev/null && find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
+    wine reg query "$key" 2>/dev/null | tr -d '\r'
+    ls "$link" 2>&1
+}
+# start_installed: starts the installed velkaro.exe and waits for its window; its pid in $installed
+start_installed() {
+    (cd "$dir" && exec wine velkaro.exe) &
+    installed=$!
+    at_exit "kill $installed 2>/dev/null"
+    wait_for_windows 1 60 >/dev/null
+}
+stop_installed() {
+    kill "$installed"
+    wait_until 10 ended "$installed" || fail "velkaro.exe does not end"
+}
+window() { window_titled "$1" || fail "no window titled $1"; }
+# press_until_ended KEY PID: presses KEY in the windows titled Velkaro 1.01 (a box, then the installer's
+# pages) until the process PID has ended, for at most a minute; a key may reach a page before it
+# takes keys, so it is pressed again
+press_until_ended() {
+    local id
+    for _ in $(seq 300); do
+        ended "$2" && return
+        id=$(xdotool search --onlyvisible --name '^Velkaro 1\.01' 2>/dev/null | head -1 || true)
+        if [ -n "$id" ]; then xdotool windowfocus "$id" key "$1" 2>/dev/null || true; fi
+        sleep 0.2
+    done
+    fail "the installer or uninstaller still runs after a minute of $1"
+}
+# refused WHAT STATE COMMAND...: COMMAND ends with status 4 and leaves STATE as it was
+refused() {
+    local what=$1 before=$2 status=0
+    shift 2
+    "$@" || status=$?
+    [ "$status" -eq 4 ] || fail "$what ended with status $status, not 4 (in use)"
+    [ "$(state)" = "$before" ] || fail "$what changed the installation: $(diff <(echo "$before") <(state))"
+}
+# uninstall NAME: runs the command in the uninstall key's value NAME, as Settings > Apps does; the
+# program by its Unix path, with which wine hands on the exit status of a program with windows
+uninstall() {
+    local command exe arguments
+    command=$(value "$1")
+    exe=${command#\"} && exe=${exe%%\"*}
+    arguments=${command#\"*\" }
+    # Split at spaces as Windows' command line is: _?= takes the rest of it, spaces and all.
+    eval "wine \"$(unix "$exe")\" ${arguments//\\/\\\\}"
+}
+interactive() { # COMMAND...: runs it, waits for its box, screenshot, Cancel
+    "$@" &
+    local pid=$! status=0 box x y w h
+    box=$(window '^Velkaro 1\.01')
+    import -window root "$shots/$shot.png"
+    # Clicked, as keys may go to the program's window: the right one of the two buttons.
+    read -r x y w h < <(geometry "$box")
+    xdotool mousemove $((x + w * 2 / 3)) $((y + h - 22)) click 1
+    wait_until 10 ended "$pid" || fail "the box does not close on Cancel"
+    wait "$pid" || status=$?
+    return "$status"
+}
+
 install_dir="$(folder LOCALAPPDATA)\\Programs\\Velkaro"
 start_menu_link="$(folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Velkaro.lnk"
 desktop_link="$(folder USERPROFILE)\\Desktop\\Velkaro.lnk"
 dir=$(unix "$install_dir")
+temp=$(unix "$(folder TEMP)")
 
 # The installer's pages are Chinese; their window title says so. (Wine draws the CJK text of its
 # dialogs here with no font for it: the screenshot shows boxes.)
 wine "$setup" &
 pages=$!
 at_exit "kill $pages 2>/dev/null"
-for _ in $(seq 150); do
-    page=$(xdotool search --onlyvisible --name '^Velkaro 1\.00 安装$' 2>/dev/null | head -1 || true)
-    [ -n "$page" ] && break
-    sleep 0.2
-done
-[ -n "$page" ] || fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
+window_titled '^Velkaro 1\.00 安装$' >/dev/null ||
+    fail "no window 'Velkaro 1.00 安装' (the installer's first page, in Chinese)"
 sleep 1 # the page's controls are drawn after the window maps
 import -window root "$shots/installer_welcome.png"
 kill "$pages"
 wait "$pages" 2>/dev/null || true
 echo "ok: the installer's pages are in Simplified Chinese (Velkaro 1.00 安装)"
+# What is in %TEMP% from here on: the installer killed above had no chance to clean up.
+temp_before=$(ls -A "$temp")
 
 start=$(date +%s%N)
 wine "$setup" /S || fail "the silent install ended with status $?"
@@ -86,8 +149,8 @@ echo "ok: the Start-menu shortcut points at velkaro.exe; no desktop shortcut"
 
 for row in "DisplayName|Velkaro" "DisplayVersion|1.00" "Publisher|The Velkaro developers" \
     "DisplayIcon|$install_dir\\velkaro.exe,0" "InstallLocation|$install_dir" \
-    "UninstallString|\"$install_dir\\uninstall.exe\"" \
-    "QuietUninstallString|\"$install_dir\\uninstall.exe\" /S"; do
+    "UninstallString|\"$install_dir\\uninstall.exe\" _?=$install_dir" \
+    "QuietUninstallString|\"$install_dir\\uninstall.exe\" /S _?=$install_dir"; do
     name=${row%%|*} want=${row#*|}
     [ "$(value "$name")" = "$want" ] || fail "$name is '$(value "$name")', not '$want'"
 done
@@ -103,16 +166,47 @@ wine velkaro.exe &
 run_session $! "$shots" 60
 cd "$work"
 
-# The later version, made from the same files.
+# The later version, made from the same files, over the running 1.00. The program is marked,
+# so that a whole upgrade shows in every file being that of the package.
+tree=$(echo "${package_args[0]}"/package/velkaro-*-win64)
 bash "$here/../../cmake/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
     "$work/setup-1.01.exe"
-wine "$work/setup-1.01.exe" /S || fail "the upgrade ended with status $?"
+printf 'installed 1.00' >>"$dir/velkaro.exe"
+start_installed
+before=$(state)
+refused "the silent upgrade over the running 1.00" "$before" wine "$work/setup-1.01.exe" /S
+echo "ok: 1.01 over a running 1.00, silently: status 4, nothing changed"
+shot=installer_in_use
+refused "Cancel of the upgrade over the running 1.00" "$before" interactive wine "$work/setup-1.01.exe"
+echo "ok: 1.01 over a running 1.00: Retry or Cancel; Cancel ends with status 4, nothing changed"
+
+wine "$work/setup-1.01.exe" &
+upgrade=$!
+window '^Velkaro 1\.01' >/dev/null
+stop_installed
+# Retry, then each page's default button: Next, I accept, Next, Install, Finish (which starts
+# the program).
+press_until_ended Return "$upgrade"
+wait "$upgrade" || fail "the upgrade ended with status $? after Retry"
 [ "$(entries)" -eq 1 ] || fail "$(entries) entries in Settings > Apps after the upgrade"
 [ "$(value DisplayVersion)" = 1.01 ] || fail "the entry says $(value DisplayVersion) after the upgrade"
 wrestool -x --raw -t 16 "$dir/uninstall.exe" | tr -d '\0' | grep -q 'ProductVersion1\.01' ||
     fail "the uninstaller in $install_dir is not that of 1.01"
-if [ ! -f "$dir/velkaro.exe" ] || [ ! -f "$link" ]; then fail "the upgrade lost the program or its shortcut"; fi
-echo "ok: 1.01 over 1.00: one entry, version 1.01, the new uninstaller, the shortcut kept"
+diff -r -x uninstall.exe "$tree" "$dir" >&2 || fail "the files in $install_dir are not those of 1.01"
+[ -f "$link" ] || fail "the upgrade lost the Start-menu shortcut"
+echo "ok: Retry once closed: a whole 1.01 (every file, one entry, the new uninstaller, the shortcut)"
+/usr/bin/python3 "$here/version_record_test.py" "$dir/uninstall.exe" \
+    "$here/../../assets/velkaro.ico" 1.01 "${package_args[2]}" "${package_args[3]}" \
+    "${package_args[4]} 卸载程序"
+
+# The finish page started 1.01; the uninstaller refuses while it runs.
+installed=$(xdotool getwindowpid "$(wait_for_windows 1 60)")
+before=$(state)
+refused "the silent uninstall of the running 1.01" "$before" uninstall QuietUninstallString
+shot=uninstaller_in_use
+refused "Cancel of the uninstall of the running 1.01" "$before" interactive uninstall UninstallString
+stop_installed
+echo "ok: the uninstaller, while 1.01 runs: silently status 4, interactively Retry or Cancel (4), nothing changed"
 
 status=0
 wine "$setup" /S || status=$?
@@ -120,11 +214,7 @@ wine "$setup" /S || status=$?
 [ "$(value DisplayVersion)" = 1.01 ] || fail "the refused downgrade changed the entry"
 wine "$setup" &
 refusal=$!
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Velkaro 1\.00' 2>/dev/null | head -1) && [ -n "$box" ] && break
-    sleep 0.2
-done
-[ -n "${box:-}" ] || fail "no message for the refused downgrade"
+box=$(window_titled '^Velkaro 1\.00' 20) || fail "no message for the refused downgrade"
 import -window root "$shots/installer_downgrade_refused.png"
 # Dismissed as a user does, with Return; on a loaded machine the box may not have the focus or
 # take keys yet, so until the installer has ended (and no longer than ten seconds).
@@ -139,12 +229,34 @@ wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"
 echo "ok: 1.00 over 1.01 is refused, silently with status 3 and with a message otherwise"
 
-uninstall=$(value QuietUninstallString)
+# uninstalled FOLDER: the uninstall has removed FOLDER, the shortcut and the key, and left nothing
+# in %TEMP% nor a delete at reboot under HKLM
+uninstalled() {
+    # The uninstaller, which cannot delete itself, has cmd.exe do so once it has ended.
+    wait_until 20 test ! -e "$1" || fail "left after uninstalling: $(cd "$1" && find . | head)"
+    [ ! -e "$link" ] || fail "the Start-menu shortcut is left"
+    if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall key is left"; fi
+    [ "$(ls -A "$temp")" = "$temp_before" ] || fail "left in %TEMP%: $(ls -A "$temp")"
+    if wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+        /v PendingFileRenameOperations >/dev/null 2>&1; then
+        fail "a delete at reboot under HKLM: $(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations)"
+    fi
+}
 start=$(date +%s%N)
-eval "wine ${uninstall//\\/\\\\}" || fail "the silent uninstall ended with status $?"
-# The uninstaller runs from a copy of itself in the temporary folder, to be able to remove itself.
-wait_until 20 test ! -e "$dir" || fail "left after uninstalling: $(cd "$dir" && find . | head)"
-[ ! -e "$link" ] || fail "the Start-menu shortcut is left"
-wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall key is left"
-echo "ok: the silent uninstall removed the folder, the shortcut and the key" \
-    "in $(seconds_since "$start") s"
+uninstall QuietUninstallString || fail "the silent uninstall ended with status $?"
+uninstalled "$dir"
+echo "ok: the silent uninstall removed the folder, the shortcut and the key, and left nothing in" \
+    "%TEMP% or HKLM, in $(seconds_since "$start") s"
+
+# NSIS reads /D= unquoted and last only; quoted, as a folder with spaces invites, it is read too.
+chosen='C:\My Apps\直线度 工具\Velkaro'
+wine "$setup" /S "/D=$chosen" || fail "the install into '$chosen' ended with status $?"
+# (wine reg prints the Chinese of the key's values as question marks: the files tell.)
+[ -f "$(unix "$chosen")/velkaro.exe" ] || fail "no velkaro.exe in $chosen"
+[ ! -e "$dir" ] || fail "installed into $install_dir, not $chosen"
+# _?= takes the rest of the command line, spaces and all, unquoted: one word each for wine.
+read -ra folder_words <<<"_?=$chosen"
+wine "$(unix "$chosen")/uninstall.exe" /S "${folder_words[@]}" ||
+    fail "the silent uninstall from '$chosen' ended with status $?"
+uninstalled "$(unix "$chosen")"
+echo "ok: a quoted /D=$chosen installs there, and the uninstall removes it"

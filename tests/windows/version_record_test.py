@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Reads a program's resources with wrestool, as Explorer shows them: the version record (file
 and product version, product name, company, copyright, description) and the program icon, which
-must hold every image of assets/velkaro.ico unchanged. Of velkaro.exe also: every resource in
-Simplified Chinese, the language of its strings; the manifest that Windows reads before the
-program starts; and the Windows version its PE header asks for. (The installer, EXE ending in
--setup.exe, carries the manifest that NSIS writes.)
+must hold every image of assets/velkaro.ico unchanged: an image for each size Windows draws, at
+100 to 400 %. Of velkaro.exe also: every resource in Simplified Chinese, the language of its
+strings; the manifest that Windows reads before the program starts; and the Windows version its
+PE header asks for. (The installer, EXE ending in -setup.exe, and its uninstaller, uninstall.exe,
+carry the manifest that NSIS writes.)
 
     version_record_test.py EXE ICO VERSION COMPANY COPYRIGHT DESCRIPTION
 """
@@ -13,6 +14,11 @@ import re
 import struct
 import subprocess
 import sys
+
+
+# (size, bits per pixel): the classic 16- and 2-colour images, then 32-bit colour at every size.
+ICON_IMAGES = {(16, 4), (32, 4), (32, 1), (20, 32), (24, 32), (40, 32), (48, 32), (64, 32),
+               (256, 32)}
 
 
 def fail(message):
@@ -108,8 +114,11 @@ def main():
     if have != want:
         fail("the program icon's images are {}, not those of {}: {}".format(
             [image[:3] for image in have], ico_path, [image[:3] for image in want]))
+    sizes = {(width, depth) for width, _, depth, _ in have}
+    if sizes != ICON_IMAGES or len(have) != len(ICON_IMAGES):
+        fail(f"the program icon's images are {sorted(sizes)}, not {sorted(ICON_IMAGES)}")
     print("ok: the program icon holds", ", ".join(f"{w}x{h} {d}-bit" for w, h, d, _ in have))
-    if not exe.endswith("-setup.exe"):
+    if not exe.endswith(("-setup.exe", "uninstall.exe")):
         program_checks(exe)
 
 

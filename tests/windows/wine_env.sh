@@ -18,6 +18,16 @@ make_wine_prefix() {
     wineboot --init >/dev/null 2>&1 || fail "wineboot could not set up $WINEPREFIX"
 }
 
+# keep_host_out: nothing of the build or the host reaches the Windows programs run from here on:
+# no DLL folders of the build, no Wayland, no Qt settings (Wine hands WINEQT_* on as QT_*).
+keep_host_out() {
+    local name
+    unset WINEPATH WAYLAND_DISPLAY
+    for name in $(compgen -e); do
+        if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
+    done
+}
+
 # Sets a value under HKEY_CURRENT_USER\Software\Wine: make_wine_setting KEY NAME VALUE.
 make_wine_setting() {
     wine reg add "HKCU\\Software\\Wine\\$1" /v "$2" /d "$3" /f >/dev/null 2>&1 ||

@@ -19,10 +19,7 @@ program=$(echo "$work"/*/velkaro.exe)
 [ -f "$program" ] || fail "no velkaro.exe in $(basename "$zip")"
 
 # Nothing of the build or the host reaches the program: only what the zip holds.
-unset WINEPATH WAYLAND_DISPLAY
-for name in $(compgen -e); do
-    if [[ $name == WINEQT_* || $name == QT_* ]]; then unset "$name"; fi
-done
+keep_host_out
 # Wine hands Windows programs the host's fonts, which fontconfig finds: here DejaVu alone, as on a
 # Windows without Chinese fonts, so that the captions can come from the program's own font only.
 FONTCONFIG_FILE=$(dejavu_only "$work")
