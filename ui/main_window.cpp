@@ -17,6 +17,7 @@
 #include "ui/examples_window.h"
 #include "ui/form_builder.h"
 #include "ui/placement.h"
+#include "ui/platform.h"
 
 namespace velkaro::ui {
 namespace {
@@ -105,6 +106,7 @@ void MainWindow::apply(const QueryOutcome& outcome) {
 }
 
 void MainWindow::exit_program() {
+    end_before_hiding(0);
     QApplication::closeAllWindows();
     // exit() rather than quit(): it ends every running event loop at once.
     QCoreApplication::exit(0);
