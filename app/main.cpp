@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
         return *command_line.exit_status;
     }
     velkaro::ui::FontconfigPreload fontconfig;
-    velkaro::ui::PlatformSetup platform(command_line.platform_given, command_line.display);
+    velkaro::ui::PlatformSetup platform(command_line.platform, command_line.display);
     if (!platform.display_found()) {
         return 1;
     }
@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     }
     fontconfig.wait();  // the caption font is the first font used
     velkaro::ui::set_up_application();
+    velkaro::ui::guard_window_closes();
 
     velkaro::ui::MainWindow window;
     window.show();

@@ -73,7 +73,9 @@ CommandLine read_command_line(int argc, char** argv) {
         tell_user(QStringLiteral("Velkaro " VELKARO_VERSION "\n"), stdout);
         command_line.exit_status = 0;
     }
-    command_line.platform_given = parser.parser_.isSet(parser.platform_);
+    if (parser.parser_.isSet(parser.platform_)) {
+        command_line.platform = parser.parser_.value(parser.platform_).toStdString();
+    }
     command_line.display = parser.parser_.value(parser.display_).toStdString();
     return command_line;
 }

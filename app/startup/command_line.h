@@ -13,8 +13,8 @@ namespace velkaro::ui {
 
 struct CommandLine {
     std::optional<int> exit_status;  // set when the program ends at once: help or version printed
-    bool platform_given = false;     // -platform NAME
-    std::string display;             // -display NAME, empty when not given
+    std::optional<std::string> platform;  // -platform NAME
+    std::string display;                  // -display NAME, empty when not given
 };
 
 // Reads argv before any QApplication exists, so that --help and --version

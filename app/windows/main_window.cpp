@@ -9,6 +9,7 @@
 #include <string>
 
 #include "resources/control_names.h"
+#include "startup/platform.h"
 #include "tolerance/explanation.h"
 #include "tolerance/query.h"
 #include "widgets/box_palette.h"
@@ -130,6 +131,7 @@ void MainWindow::apply(const QueryOutcome& outcome) {
 }
 
 void MainWindow::exit_program() {
+    end_before_hiding(0);
     QApplication::closeAllWindows();
     // exit() rather than quit(): it ends every running event loop at once.
     QCoreApplication::exit(0);

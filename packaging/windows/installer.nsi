@@ -22,7 +22,7 @@ AllowSkipFiles off
 !include Sections.nsh
 !include WordFunc.nsh
 !include FileFunc.nsh
-!include ${FILES}
+!include "${FILES}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro"
 

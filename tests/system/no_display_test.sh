@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Starts the built program where no display can be opened: it must say so in
-# one line on standard error and exit with status 1, never abort. --help and
-# --version need no display; arguments the toolkit does not take are errors.
+# Starts the built program where no display can be opened (none set, none
+# there, or one that takes the connection and never answers: a stopped Xvfb or
+# weston) or with a platform this build has no plugin for: it must say so in
+# one line on standard error and exit with status 1, never hang or abort.
+# --help and --version need no display; arguments the toolkit does not take
+# are errors.
 #   no_display_test.sh PROGRAM VERSION
 set -uo pipefail
 program=$1
 version=$2
-source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helpers.sh"
 scratch=$(mktemp -d)
 at_exit "rm -rf '$scratch'"
 failures=0
@@ -34,7 +37,7 @@ run() {
     local what="${environment[*]} velkaro ${arguments[*]}"
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         XDG_RUNTIME_DIR="$scratch" "${environment[@]}" \
-        timeout 10 "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
+        timeout 20 "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
     local status=$?
     [ "$status" -eq "$want_status" ] || fail_case "$what: exit status $status, not $want_status"
     matches "$want_out" "$scratch/out" || fail_case "$what: standard output: $(cat "$scratch/out")"
@@ -61,6 +64,27 @@ run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLA
     -- -- -display ":$free_display"
 run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-none\$" \
     -- DISPLAY=":$free_display" WAYLAND_DISPLAY=wayland-none --
+
+# Servers that take the connection and never answer.
+start_xvfb 640 480
+kill -STOP "$xvfb"
+at_exit "kill -CONT $xvfb"
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=$DISPLAY\$" \
+    -- DISPLAY="$DISPLAY" --
+XDG_RUNTIME_DIR=$scratch weston --backend=headless-backend.so --socket=velkaro-stopped --use-pixman \
+    >"$scratch/weston.log" 2>&1 &
+weston=$!
+at_exit "kill $weston 2>/dev/null; kill -CONT $weston"
+wait_until 10 test -S "$scratch/velkaro-stopped" ||
+    fail "weston did not start: $(cat "$scratch/weston.log")"
+kill -STOP "$weston"
+run 1 "$nothing" '^velkaro: cannot open a display: no Wayland compositor answers at WAYLAND_DISPLAY=velkaro-stopped$' \
+    -- WAYLAND_DISPLAY=velkaro-stopped --
+
+# A platform this build has no plugin for, in the environment or as an option.
+unknown="^velkaro: unknown platform 'nonsense'; this build has .*\\bxcb\\b"
+run 1 "$nothing" "$unknown" -- QT_QPA_PLATFORM=nonsense --
+run 1 "$nothing" "$unknown" -- QT_QPA_PLATFORM=xcb -- -platform nonsense
 
 run 0 "^Velkaro $version\$" '' -- -- --version
 run 0 "^Velkaro $version\$" '' -- -- -v

@@ -3,10 +3,12 @@
 # Runs the built program in Wayland sessions of a headless weston, each with
 # its own runtime folder and socket:
 #  - Wayland alone: the program runs as a native client, its main window maps
-#    with a 174 x 111 client area, and every one of RUNS starts ends after its
-#    window was closed or Exit pressed (a session driver plugin loaded into the
-#    program does that, as the compositor has no input devices); those that
-#    took over 2 s are reported;
+#    with a 174 x 111 client area, and every one of RUNS starts ends with
+#    status 0 and nothing on standard error, the ways a user ends it in turn:
+#    Exit; the main window closed; with the examples window open, Exit, or
+#    both windows closed in either order (a session driver plugin loaded into
+#    the program does that, as the compositor has no input devices); those
+#    that took over 2 s are reported;
 #  - Wayland with XWayland: the program runs through X, with its window hints
 #    (fixed size, no maximize, centred position), and Exit ends it.
 # weston's own placement of windows is its business; the hints are checked.
@@ -45,11 +47,11 @@ wait_for() { wait_until 20 "$@"; }
 # ---- Wayland alone ----------------------------------------------------------
 start_weston velkaro-wayland
 export WAYLAND_DISPLAY=velkaro-wayland QT_PLUGIN_PATH=$plugin_path
+endings=(exit close examples+exit examples+close+close_examples examples+close_examples+close)
 ended=0
 slow=0
 for run in $(seq "$runs"); do
-    action=close
-    ((run % 2)) && action='exit'
+    action=${endings[run % ${#endings[@]}]}
     # A file of its own for each run: the background shell truncates a
     # shared one only when it gets to it, after the first look may have
     # read the previous run's lines.
@@ -74,10 +76,14 @@ for run in $(seq "$runs"); do
     fi
     (($(date +%s%N) - closed > 2000000000)) && slow=$((slow + 1))
     wait "$app" || fail "run $run ($action): exit status $?: $(cat "$out")"
+    ! grep -v '^exposed ' "$out" || fail "run $run ($action): more than the driver's lines"
+    if [[ $action == examples* ]]; then
+        grep -q '^exposed Form应用举例 ' "$out" || fail "run $run ($action): no examples window"
+    fi
     app=
     ended=$((ended + 1))
 done
-echo "ok: $ended of $runs runs on native Wayland ended (close and Exit in turn); $slow took over 2 s"
+echo "ok: $ended of $runs runs on native Wayland ended cleanly (${endings[*]} in turn); $slow took over 2 s"
 unset QT_PLUGIN_PATH
 
 # ---- Wayland with XWayland -----------------------------------------------------

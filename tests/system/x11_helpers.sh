@@ -89,18 +89,51 @@ click() {
 # arguments, in namespaces of its own (mounts, network, process ids) with a private /tmp and a
 # private session bus, and exits with its status; returns in the script run so. X servers then
 # cannot clash with other tests, not even those at the fixed display numbers that mutter and kwin
-# pick for XWayland (/tmp/.X11-unix and the abstract sockets are private), and every process the
-# test starts ends with it.
+# pick for XWayland (/tmp/.X11-unix, the lock files and the abstract sockets are private), and
+# every process the test starts ends with it. A checkout or build under /tmp stays in sight: the
+# entries of /tmp that the scripts, the arguments and the working folder lie in (as given, and
+# through symlinks) are mounted into the private /tmp again.
 run_isolated() {
     [ -n "${VELKARO_ISOLATED:-}" ] && return
-    local as_root=()
+    local as_root=() keep
     [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
+    keep=$(tmp_entries "${BASH_SOURCE[0]}" "${BASH_SOURCE[-1]}" "$PWD" "$@")
     # shellcheck disable=SC2016 # expanded by the inner shell
-    VELKARO_ISOLATED=1 exec unshare "${as_root[@]}" --mount --net --pid --fork --kill-child bash -c '
-        mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix && source "$1" || exit
+    VELKARO_ISOLATED=1 VELKARO_TMP_KEEP=$keep exec unshare "${as_root[@]}" --mount --net --pid \
+        --fork --kill-child bash -c '
+        exec {host_tmp}</tmp
+        mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix || exit
+        while IFS= read -r entry; do
+            [ -n "$entry" ] || continue
+            # Through the host /tmp held open, uncanonicalized: its path now names the new one.
+            host=/proc/self/fd/$host_tmp/$entry
+            if [ -L "$host" ]; then
+                cp -P "$host" "/tmp/$entry"
+            elif [ -d "$host" ]; then
+                mkdir "/tmp/$entry" && mount --no-canonicalize --bind "$host" "/tmp/$entry"
+            fi || exit
+        done <<<"$VELKARO_TMP_KEEP"
+        exec {host_tmp}<&-
+        unset VELKARO_TMP_KEEP
+        source "$1" || exit
         shift
         dbus-run-session --config-file="$(private_bus_config /tmp)" -- bash "$@"
     ' isolated "${BASH_SOURCE[0]}" "${BASH_SOURCE[-1]}" "$@"
+}
+
+# tmp_entries PATH...: the entries of /tmp (a line each, once) that the PATHs lie in, as given
+# (relative ones from the working folder) and with symlinks resolved; none that the X servers use.
+tmp_entries() {
+    local path resolved
+    for path in "$@"; do
+        [[ $path == /* ]] || path=$PWD/$path
+        for resolved in "$path" "$(realpath -m -- "$path")"; do
+            [[ $resolved == /tmp/?* ]] || continue
+            resolved=${resolved#/tmp/}
+            resolved=${resolved%%/*}
+            [[ $resolved == .X* ]] || printf '%s\n' "$resolved"
+        done
+    done | sort -u
 }
 
 # private_bus_config DIR: writes DIR/bus.conf, for dbus-run-session --config-file: a session bus

@@ -14,7 +14,7 @@ class PlatformTest : public QObject {
 
   private Q_SLOTS:
     void choice_data() {
-        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("request");  // -platform or QT_QPA_PLATFORM
         QTest::addColumn<QString>("display");
         QTest::addColumn<Reach>("x");
         QTest::addColumn<QString>("wayland");
@@ -25,20 +25,25 @@ class PlatformTest : public QObject {
         constexpr Reach yes = Reach::reachable;
         constexpr Reach no = Reach::unreachable;
         // clang-format off
-        QTest::newRow("the user's choice wins, even with nothing to reach") << true << "" << no << "" << no << "" << "" << "";
-        QTest::newRow("X alone") << false << ":0" << yes << "" << no << "xcb" << "" << "x";
-        QTest::newRow("Wayland with XWayland: X") << false << ":0" << yes << "wayland-0" << yes << "xcb" << "" << "x";
-        QTest::newRow("Wayland alone") << false << "" << no << "wayland-0" << yes << "wayland" << "" << "wayland";
-        QTest::newRow("Wayland, X server gone") << false << ":1" << no << "wayland-0" << yes << "wayland" << "" << "x wayland";
-        QTest::newRow("nothing set") << false << "" << no << "" << no << "" << "DISPLAY and WAYLAND_DISPLAY are unset" << "";
-        QTest::newRow("no X server") << false << ":798" << no << "" << no << "" << "no X server answers at DISPLAY=:798" << "x";
-        QTest::newRow("malformed display name") << false << "nonsense" << Reach::malformed << "" << no << "" << "DISPLAY=nonsense is not a display name" << "x";
-        QTest::newRow("neither answers") << false << ":798" << no << "wayland-9" << no << "" << "no X server answers at DISPLAY=:798, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9" << "x wayland";
+        QTest::newRow("the user's choice wins, even with nothing to reach") << "offscreen" << "" << no << "" << no << "" << "" << "";
+        QTest::newRow("X alone") << "" << ":0" << yes << "" << no << "xcb" << "" << "x";
+        QTest::newRow("Wayland with XWayland: X") << "" << ":0" << yes << "wayland-0" << yes << "xcb" << "" << "x";
+        QTest::newRow("Wayland alone") << "" << "" << no << "wayland-0" << yes << "wayland" << "" << "wayland";
+        QTest::newRow("Wayland, X server gone") << "" << ":1" << no << "wayland-0" << yes << "wayland" << "" << "x wayland";
+        QTest::newRow("nothing set") << "" << "" << no << "" << no << "" << "cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset" << "";
+        QTest::newRow("no X server") << "" << ":798" << no << "" << no << "" << "cannot open a display: no X server answers at DISPLAY=:798" << "x";
+        QTest::newRow("malformed display name") << "" << "nonsense" << Reach::malformed << "" << no << "" << "cannot open a display: DISPLAY=nonsense is not a display name" << "x";
+        QTest::newRow("neither answers") << "" << ":798" << no << "wayland-9" << no << "" << "cannot open a display: no X server answers at DISPLAY=:798, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9" << "x wayland";
+        QTest::newRow("the user's choice with options") << "xcb:nograb" << ":0" << no << "" << no << "" << "" << "";
+        QTest::newRow("a list: the first known name is enough") << "nonsense;Wayland" << "" << no << "" << no << "" << "" << "";
+        QTest::newRow("unknown platform") << "nonsense" << ":0" << yes << "" << no << "" << "unknown platform 'nonsense'; this build has offscreen, wayland, xcb" << "";
+        QTest::newRow("a list of unknown names") << "nonsense:a=1;;other" << "" << no << "" << no << "" << "unknown platform 'nonsense:a=1;;other'; this build has offscreen, wayland, xcb" << "";
+        QTest::newRow("no name at all") << ":a=1" << "" << no << "" << no << "" << "unknown platform ':a=1'; this build has offscreen, wayland, xcb" << "";
         // clang-format on
     }
     // A server is asked only when the choice depends on it.
     void choice() {
-        QFETCH(bool, chosen);
+        QFETCH(QString, request);
         QFETCH(QString, display);
         QFETCH(Reach, x);
         QFETCH(QString, wayland);
@@ -48,7 +53,10 @@ class PlatformTest : public QObject {
         QFETCH(QString, asked);
         QStringList servers;
         Session session;
-        session.platform_chosen = chosen;
+        session.platform_request = request.toStdString();
+        session.platform_plugins = [] {
+            return std::vector<std::string>{"xcb", "wayland", "offscreen"};
+        };
         session.display = display.toStdString();
         session.wayland_display = wayland.toStdString();
         session.reach_x = [&] {

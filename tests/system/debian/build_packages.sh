@@ -19,9 +19,18 @@ fi
 epoch=$(git -C "$source" log -1 --format=%ct)
 rm -rf "$out"
 mkdir -p "$out"
+# dpkg-buildflags drops its -ffile-prefix-map where the build path holds a character it would
+# have to quote (a space, a letter beyond ASCII), and the path then lands in the debug symbols:
+# below such a folder the clones are built in a scratch folder of a plain name, and what the
+# builds made is moved here.
+builds=$out
+if [[ $out =~ [^-+:.0-9a-zA-Z~/_] ]]; then
+    builds=$(mktemp -d /tmp/velkaro-deb.XXXXXX)
+    at_exit "rm -rf '$builds'"
+fi
 
 build() {
-    local dir=$out/$1
+    local dir=$builds/$1
     mkdir -p "$dir"
     # Shared objects: the commit need not be on a branch.
     git clone -q --shared --no-checkout "$source" "$dir/velkaro"
@@ -33,6 +42,12 @@ build() {
         dpkg-buildpackage -us -uc) >"$dir/build.log" 2>&1; then
         tail -n 40 "$dir/build.log"
         fail "dpkg-buildpackage in $dir/velkaro (log: $dir/build.log)"
+    fi
+    if [ "$builds" != "$out" ]; then
+        # The packages, their logs and the package's debian/ folder (lintian's overrides).
+        mkdir -p "$out/$1/velkaro"
+        find "$dir" -mindepth 1 -maxdepth 1 ! -name velkaro -exec mv -t "$out/$1" {} +
+        mv "$dir/velkaro/debian" "$out/$1/velkaro/"
     fi
 }
 

@@ -11,7 +11,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 changes=$(echo "$out"/first/velkaro_*_"$(dpkg --print-architecture)".changes)
 [ -f "$changes" ] || fail "no .changes file in $out/first"
 status=0
-tags=$(lintian -I --pedantic "$changes" 2>"$out/lintian.err") || status=$?
+# From its folder: lintian reads the paths it is given as Latin-1, and misses the files beside a
+# .changes whose path holds other letters.
+tags=$(cd "$(dirname "$changes")" && lintian -I --pedantic "$(basename "$changes")" \
+    2>"$out/lintian.err") || status=$?
 if [ -n "$tags" ] || [ "$status" -ne 0 ]; then
     cat "$out/lintian.err" >&2
     fail "lintian (status $status):"$'\n'"$tags"

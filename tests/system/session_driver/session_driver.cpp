@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // A Qt generic plugin that drives the built program from inside, where the
 // session offers no way in from outside (a headless Wayland compositor has
-// no input devices). Loaded with QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:ACTION,
+// no input devices). Loaded with QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:STEPS,
 // it waits until the main window is exposed, prints one line
 //   exposed Form1 WIDTHxHEIGHT platform PLATFORM
-// on standard output, and then ends the program as a user would:
-//   close  closes the main window, as its title-bar close button does;
-//   exit   clicks the Exit button;
-//   stdin  waits for a line "close" or "exit" on standard input and acts on
-//          it, so that a test can look at the window first; each line
-//          "texts" before it prints one line, tab-separated,
-//            texts TD-TEXT Tgcz-TEXT Tgcz-TOOLTIP
-//          what a person reads off the boxes (and the result's tooltip).
+// on standard output, and then takes STEPS, separated by '+', one after the
+// other, as a user would:
+//   close           closes the main window, as its title-bar close button does;
+//   close_examples  closes the examples window so;
+//   examples        clicks the Application examples button, and goes on once
+//                   the examples window is exposed (printing
+//                   "exposed Form应用举例 WIDTHxHEIGHT");
+//   exit            clicks the Exit button;
+//   stdin           takes the steps from standard input, a line each, so that
+//                   a test can look at the windows first; each line "texts"
+//                   prints one line, tab-separated,
+//                     texts TD-TEXT Tgcz-TEXT Tgcz-TOOLTIP
+//                   what a person reads off the boxes (and the result's
+//                   tooltip); the end of the input closes the main window.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGenericPlugin>
@@ -28,72 +34,104 @@
 
 namespace {
 
-namespace names = velkaro::ui::names;
+QWidget* top_level(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QString::fromUtf8(name)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget& existing_top_level(const char* name) {
+    QWidget* widget = top_level(name);
+    if (widget == nullptr) {
+        qFatal("session driver: no window named %s", name);
+    }
+    return *widget;
+}
+
+void click(const char* name) {
+    auto* button = existing_top_level(velkaro::ui::names::main_window)
+                       .findChild<QAbstractButton*>(QString::fromUtf8(name));
+    if (button == nullptr) {
+        qFatal("session driver: no control named %s", name);
+    }
+    button->click();
+}
 
 class SessionDriver : public QObject {
   public:
-    SessionDriver(QString action, QObject* parent) : QObject(parent), action_(std::move(action)) {
+    SessionDriver(const QString& steps, QObject* parent)
+        : QObject(parent), steps_(steps.split(QLatin1Char('+'))) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWindow*>(watched);
-        if (done_ || event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) {
+        if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) {
             return false;
         }
-        QWidget* form = form1();
+        const char* awaited =
+            main_exposed_ ? (awaiting_examples_ ? velkaro::ui::names::examples_window : nullptr)
+                          : velkaro::ui::names::main_window;
+        const QWidget* form = awaited == nullptr ? nullptr : top_level(awaited);
         if (form == nullptr || form->windowHandle() != window) {
             return false;
         }
-        done_ = true;
         const QSize size = window->size();
-        std::printf("exposed %s %dx%d platform %s\n", names::main_window, size.width(),
-                    size.height(), qPrintable(QGuiApplication::platformName()));
+        if (main_exposed_) {
+            awaiting_examples_ = false;
+            std::printf("exposed %s %dx%d\n", awaited, size.width(), size.height());
+        } else {
+            main_exposed_ = true;
+            std::printf("exposed %s %dx%d platform %s\n", awaited, size.width(), size.height(),
+                        qPrintable(QGuiApplication::platformName()));
+        }
         std::fflush(stdout);
         // Once the expose has been handled, as a user's click would come.
-        QTimer::singleShot(0, form, [this, form] { act(*form); });
+        QTimer::singleShot(0, this, &SessionDriver::next_step);
         return false;
     }
 
   private:
-    static QWidget* form1() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QString::fromUtf8(names::main_window)) {
-                return widget;
-            }
-        }
-        return nullptr;
-    }
-
-    void act(QWidget& form) {
-        if (action_ == QStringLiteral("stdin")) {
-            auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-            connect(input, &QSocketNotifier::activated, this,
-                    [this, input, &form] { read_commands(*input, form); });
+    void next_step() {
+        if (steps_.isEmpty()) {
             return;
         }
-        if (action_ == QStringLiteral("exit")) {
-            const char* name = names::exit_button;
-            auto* button = form.findChild<QAbstractButton*>(QString::fromUtf8(name));
-            if (button == nullptr) {
-                qFatal("session driver: no control named %s", name);
-            }
-            button->click();
+        const QString step = steps_.takeFirst();
+        if (step == QStringLiteral("stdin")) {
+            input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+            connect(input_, &QSocketNotifier::activated, this, &SessionDriver::read_commands);
             return;
         }
-        form.close();
+        if (step == QStringLiteral("examples")) {
+            awaiting_examples_ = true;
+            click(velkaro::ui::names::examples_button);
+            return;  // goes on at the examples window's expose
+        }
+        if (step == QStringLiteral("exit")) {
+            click(velkaro::ui::names::exit_button);
+        } else if (step == QStringLiteral("close")) {
+            existing_top_level(velkaro::ui::names::main_window).close();
+        } else if (step == QStringLiteral("close_examples")) {
+            existing_top_level(velkaro::ui::names::examples_window).close();
+        } else {
+            qFatal("session driver: no step %s", qPrintable(step));
+        }
+        QTimer::singleShot(0, this, &SessionDriver::next_step);
     }
 
     // Reads what has come on standard input, unbuffered so that no line
     // waits in a buffer the notifier does not see, and acts on whole lines.
-    void read_commands(QSocketNotifier& input, QWidget& form) {
+    void read_commands() {
         char bytes[256];
         const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
         if (got <= 0) {  // the test has gone: close, as the window's button does
-            input.setEnabled(false);
-            action_ = QStringLiteral("close");
-            act(form);
+            input_->setEnabled(false);
+            steps_ = {QStringLiteral("close")};
+            next_step();
             return;
         }
         pending_.append(bytes, static_cast<qsizetype>(got));
@@ -101,20 +139,20 @@ class SessionDriver : public QObject {
             const QString command = QString::fromUtf8(pending_.left(end)).trimmed();
             pending_.remove(0, end + 1);
             if (command == QStringLiteral("texts")) {
-                print_texts(form);
-                continue;
+                print_texts();
+            } else {
+                steps_.append(command);
+                QTimer::singleShot(0, this, &SessionDriver::next_step);
             }
-            input.setEnabled(false);
-            action_ = command;
-            act(form);
-            return;
         }
     }
 
-    static void print_texts(const QWidget& form) {
+    static void print_texts() {
+        const QWidget& form = existing_top_level(velkaro::ui::names::main_window);
         const auto* main_parameter =
-            form.findChild<QLineEdit*>(QString::fromUtf8(names::main_parameter_box));
-        const auto* result = form.findChild<QLineEdit*>(QString::fromUtf8(names::result_box));
+            form.findChild<QLineEdit*>(QString::fromUtf8(velkaro::ui::names::main_parameter_box));
+        const auto* result =
+            form.findChild<QLineEdit*>(QString::fromUtf8(velkaro::ui::names::result_box));
         if (main_parameter == nullptr || result == nullptr) {
             std::printf("texts\tno boxes\n");
         } else {
@@ -125,9 +163,11 @@ class SessionDriver : public QObject {
         std::fflush(stdout);
     }
 
-    QString action_;
+    QStringList steps_;
+    QSocketNotifier* input_ = nullptr;
     QByteArray pending_;
-    bool done_ = false;
+    bool main_exposed_ = false;
+    bool awaiting_examples_ = false;
 };
 
 }  // namespace
