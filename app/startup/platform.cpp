@@ -48,6 +48,11 @@ void add_problem(std::string& problems, std::string_view problem) {
     problems += problem;
 }
 
+// The socket Qt's Wayland plugin connects to: WAYLAND_DISPLAY, else wayland-0.
+std::string wayland_socket_name(const std::string& wayland_display) {
+    return wayland_display.empty() ? std::string("wayland-0") : wayland_display;
+}
+
 #ifdef VELKARO_UNIX_DESKTOP
 
 std::string environment(const char* name) {
@@ -130,6 +135,44 @@ Reach reach_wayland_compositor(const std::string& name) {
 
 #endif
 
+// Qt aborts when the first platform of the request it can load finds no
+// server, so one that needs a server is asked first and, when it does not
+// answer, the next one named is tried, as Qt tries them.
+PlatformChoice requested_server(const Session& session, const std::vector<std::string>& names,
+                                const std::vector<std::string>& plugins) {
+    std::string problems;
+    for (const std::string& name : names) {
+        if (std::find(plugins.begin(), plugins.end(), name) == plugins.end()) {
+            continue;
+        }
+        if (name == "xcb") {
+            if (session.display.empty()) {
+                add_problem(problems, "DISPLAY is unset");
+                continue;
+            }
+            switch (session.reach_x()) {
+                case Reach::reachable:
+                    return {};
+                case Reach::malformed:
+                    add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
+                    break;
+                case Reach::unreachable:
+                    add_problem(problems, "no X server answers at DISPLAY=" + session.display);
+                    break;
+            }
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (session.reach_wayland() == Reach::reachable) {
+                return {};
+            }
+            add_problem(problems, "no Wayland compositor answers at WAYLAND_DISPLAY=" +
+                                      wayland_socket_name(session.wayland_display));
+        } else {
+            return {};  // needs no server of ours to ask
+        }
+    }
+    return {.platform = {}, .problem = "cannot open a display: " + problems};
+}
+
 }  // namespace
 
 std::vector<std::string> requested_platforms(std::string_view request) {
@@ -156,8 +199,11 @@ PlatformChoice choose_platform(const Session& session) {
             return std::find(plugins.begin(), plugins.end(), name) != plugins.end();
         });
         // With no plugin found where they are looked for, Qt may know better.
-        if (known || plugins.empty()) {
+        if (plugins.empty()) {
             return {};
+        }
+        if (known) {
+            return requested_server(session, names, plugins);
         }
         std::sort(plugins.begin(), plugins.end());
         std::string problem = "unknown platform '" + session.platform_request + "'; this build has";
@@ -249,7 +295,7 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
         return reach_x_server(session.display, probe_connection_);
     };
     session.reach_wayland = [&session] {
-        return reach_wayland_compositor(session.wayland_display);
+        return reach_wayland_compositor(wayland_socket_name(session.wayland_display));
     };
     const PlatformChoice choice = choose_platform(session);
     if (!choice.problem.empty()) {

@@ -3,7 +3,8 @@
 # Starts the built program where no display can be opened (none set, none
 # there, or one that takes the connection and never answers: a stopped Xvfb or
 # weston) or with a platform this build has no plugin for: it must say so in
-# one line on standard error and exit with status 1, never hang or abort.
+# one line on standard error and exit with status 1, never hang or abort,
+# also where the user named the platform.
 # --help and --version need no display; arguments the toolkit does not take
 # are errors.
 #   no_display_test.sh PROGRAM VERSION
@@ -64,6 +65,15 @@ run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLA
     -- -- -display ":$free_display"
 run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-none\$" \
     -- DISPLAY=":$free_display" WAYLAND_DISPLAY=wayland-none --
+
+# The user's own choice of a platform whose server is not there.
+run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY is unset$' -- QT_QPA_PLATFORM=xcb --
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display\$" \
+    -- DISPLAY=":$free_display" -- -platform xcb
+run 1 "$nothing" '^velkaro: cannot open a display: no Wayland compositor answers at WAYLAND_DISPLAY=wayland-0$' \
+    -- -- -platform wayland
+run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY is unset, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-0$' \
+    -- 'QT_QPA_PLATFORM=xcb;wayland' --
 
 # Servers that take the connection and never answer.
 start_xvfb 640 480

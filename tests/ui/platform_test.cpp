@@ -34,8 +34,13 @@ class PlatformTest : public QObject {
         QTest::newRow("no X server") << "" << ":798" << no << "" << no << "" << "cannot open a display: no X server answers at DISPLAY=:798" << "x";
         QTest::newRow("malformed display name") << "" << "nonsense" << Reach::malformed << "" << no << "" << "cannot open a display: DISPLAY=nonsense is not a display name" << "x";
         QTest::newRow("neither answers") << "" << ":798" << no << "wayland-9" << no << "" << "cannot open a display: no X server answers at DISPLAY=:798, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9" << "x wayland";
-        QTest::newRow("the user's choice with options") << "xcb:nograb" << ":0" << no << "" << no << "" << "" << "";
-        QTest::newRow("a list: the first known name is enough") << "nonsense;Wayland" << "" << no << "" << no << "" << "" << "";
+        QTest::newRow("the user's choice with options") << "xcb:nograb" << ":0" << yes << "" << no << "" << "" << "x";
+        QTest::newRow("a list: the first known name is enough") << "nonsense;Wayland" << "" << no << "" << yes << "" << "" << "wayland";
+        QTest::newRow("the user's X, no X server") << "xcb" << ":798" << no << "wayland-0" << yes << "" << "cannot open a display: no X server answers at DISPLAY=:798" << "x";
+        QTest::newRow("the user's X, DISPLAY unset") << "xcb" << "" << no << "" << no << "" << "cannot open a display: DISPLAY is unset" << "";
+        QTest::newRow("the user's Wayland, no compositor") << "wayland" << "" << no << "" << no << "" << "cannot open a display: no Wayland compositor answers at WAYLAND_DISPLAY=wayland-0" << "wayland";
+        QTest::newRow("a list falls back as Qt does") << "xcb;offscreen" << ":798" << no << "" << no << "" << "" << "x";
+        QTest::newRow("a list of servers, none answers") << "wayland;xcb" << ":798" << no << "wayland-9" << no << "" << "cannot open a display: no Wayland compositor answers at WAYLAND_DISPLAY=wayland-9, and no X server answers at DISPLAY=:798" << "wayland x";
         QTest::newRow("unknown platform") << "nonsense" << ":0" << yes << "" << no << "" << "unknown platform 'nonsense'; this build has offscreen, wayland, xcb" << "";
         QTest::newRow("a list of unknown names") << "nonsense:a=1;;other" << "" << no << "" << no << "" << "unknown platform 'nonsense:a=1;;other'; this build has offscreen, wayland, xcb" << "";
         QTest::newRow("no name at all") << ":a=1" << "" << no << "" << no << "" << "unknown platform ':a=1'; this build has offscreen, wayland, xcb" << "";
