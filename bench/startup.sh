@@ -24,15 +24,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1
 runs=${2:-31}
 mapwait=$build/bench/mapwait
-programs=("$build/ui/velkaro" "$build/bench/latin_form" "$build/bench/caption_form" "$build/bench/plain_form"
+programs=("$build/app/velkaro" "$build/bench/latin_form" "$build/bench/caption_form" "$build/bench/plain_form"
     "$build/bench/bare_window")
 for binary in "$mapwait" "${programs[@]}"; do
     [ -x "$binary" ] || { echo "startup.sh: $binary is not built" >&2; exit 1; }
 done
 # shellcheck source=../tests/system/x11_helpers.sh
 source "$here/../tests/system/x11_helpers.sh"
-# shellcheck source=../tests/system/x11_session.sh
-source "$here/../tests/system/x11_session.sh"
+# shellcheck source=../tests/system/x11_user_steps.sh
+source "$here/../tests/system/x11_user_steps.sh"
 
 start_xvfb 1024 768
 work=$(mktemp -d)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/explanation_texts.h"
+#include "support/explanation_texts.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void put_utf8(char32_t c) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const auto texts = velkaro::tools::every_explanation_kind();
+    const auto texts = velkaro::testing_support::every_explanation_kind();
     if (argc == 2 && std::string_view(argv[1]) == "--texts") {
         for (const std::string& text : texts) {
             std::puts(text.c_str());
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: explanation_characters [--texts]\n", stderr);
         return 2;
     }
-    for (const char32_t c : velkaro::tools::distinct_characters(texts)) {
+    for (const char32_t c : velkaro::testing_support::distinct_characters(texts)) {
         put_utf8(c);
     }
     std::putchar('\n');

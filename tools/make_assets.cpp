@@ -26,7 +26,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/examples_table.h"
+#include "resources/examples_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes the pixels of the committed PNG assets as the PAM files the program
-// embeds (see ui/resource_image.h), decoded by Qt's own PNG reader:
+// embeds (see app/resources/resource_image.h), decoded by Qt's own PNG reader:
 //   examples@2x.pam              RGB
 //   icons/velkaro-{16,...,128}.pam RGB_ALPHA
 // Run after make_assets: make_embedded_pixels ASSETS_DIR. The build does not

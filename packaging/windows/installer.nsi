@@ -1,7 +1,7 @@
 ; SPDX-License-Identifier: MIT
 ; The Windows installer: per user, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Velkaro, with a Start-menu shortcut, an entry in Settings > Apps and an
-; uninstaller; in Simplified Chinese. cmake/windows/make_packages.sh builds it:
+; uninstaller; in Simplified Chinese. packaging/windows/make_packages.sh builds it:
 ;   makensis -DVERSION=1.00 -DSTAGE=<install tree> -DFILES=<files.nsh> -DOUTFILE=<setup.exe>
 ;            -DICON=<velkaro.ico> -DCOMPANY=... -DCOPYRIGHT=... -DDESCRIPTION=... installer.nsi
 ; FILES defines the macros InstallFiles, RemoveFiles and ForEachFile, one line per file of the

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The X11 session under a real desktop's shell, each in namespaces of its own: xfwm4 (Xfce),
 # kwin_x11 (KDE on X11) and mutter_x11 (GNOME on Xorg) on Xvfb, mutter (GNOME) and kwin_wayland
-# (KDE) headless with the program on their XWayland. First the whole session of x11_session.sh: fixed size and no maximize in the
+# (KDE) headless with the program on their XWayland. First the whole session of x11_user_steps.sh: fixed size and no maximize in the
 # hints and in the actions the shell allows, the title, centred placement, a query, the examples
 # window opened and closed, Exit with both windows open. Then the close button: closing the
 # examples window leaves the program running; closing the main window, the last one, ends it
@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
-source "$here/x11_session.sh"
+source "$here/x11_user_steps.sh"
 run_isolated "$@"
 program=$1
 shell=$3

@@ -103,11 +103,13 @@ boxes() {
     local before
     before=$(answers)
     echo texts >&"$to_driver"
-    for _ in $(seq 50); do
-        [ "$(answers)" -gt "$before" ] && { grep '^texts' "$out" | tail -n 1 | cut -f 2-; return; }
-        sleep 0.1
-    done
-    fail "the session driver does not answer: $(cat "$out")"
+    wait_until 5 answered_since "$before" || fail "the session driver does not answer: $(cat "$out")"
+    grep '^texts' "$out" | tail -n 1 | cut -f 2-
+}
+answered_since() { [ "$(answers)" -gt "$1" ]; }
+boxes_show() {
+    seen=$(boxes) || exit 1 # boxes has said why
+    [ "$seen" = "$1" ]
 }
 
 # query WHAT TD-TEXT RESULT TOOLTIP KEY...: in the main parameter's box, selects all and presses
@@ -120,12 +122,9 @@ query() {
     xdotool key ctrl+a
     xdotool key --delay 50 "$@"
     click "$main" 96 92 # 查询
-    for _ in $(seq 25); do
-        seen=$(boxes)
-        [ "$seen" = "$want" ] && { echo "ok: $what: ${want//$'\t'/ | }"; return; }
-        sleep 0.2
-    done
-    fail "$what: the boxes show '${seen//$'\t'/ | }', not '${want//$'\t'/ | }'"
+    wait_until 5 boxes_show "$want" ||
+        fail "$what: the boxes show '${seen//$'\t'/ | }', not '${want//$'\t'/ | }'"
+    echo "ok: $what: ${want//$'\t'/ | }"
 }
 
 # Shift+Space, with the box focused, switches between full and half width.

@@ -19,7 +19,7 @@ plugin_path=$2
 runs=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
-source "$here/x11_session.sh"
+source "$here/x11_user_steps.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -41,20 +41,8 @@ start_weston() {
     wait_until 10 test -S "$runtime/$socket" || fail "weston did not start: $(cat "$runtime/$socket.log")"
 }
 
-# wait_for COMMAND...: up to 20 s, as start-up on a loaded machine may take,
-# while the program runs.
-wait_for() {
-    for _ in $(seq 400); do
-        "$@" && return
-        # The program may have written and ended between the two looks.
-        if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
-            "$@"
-            return
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+# wait_for COMMAND...: up to 20 s, as start-up on a loaded machine may take.
+wait_for() { wait_until 20 "$@"; }
 
 # ---- Wayland alone ----------------------------------------------------------
 start_weston velkaro-wayland
@@ -79,17 +67,14 @@ for run in $(seq "$runs"); do
     # The window is closed right after the expose. A shutdown that hangs never
     # ends; one that is merely slow on a loaded machine ends late. So a run
     # fails only when it is still there after 30 s, and runs that took over
-    # 2 s are counted and reported, not failed; the ticks count the time, so this polls itself.
-    for tick in $(seq 600); do
-        running "$app" || break
-        sleep 0.05
-    done
-    if running "$app"; then
+    # 2 s are counted and reported, not failed.
+    closed=$(date +%s%N)
+    if ! wait_until 30 ended "$app"; then
         kill -9 "$app"
         wait "$app" 2>/dev/null || true
         fail "run $run ($action): still running 30 s after its window closed; $ended runs ended before"
     fi
-    ((tick > 40)) && slow=$((slow + 1))
+    (($(date +%s%N) - closed > 2000000000)) && slow=$((slow + 1))
     wait "$app" || fail "run $run ($action): exit status $?: $(cat "$out")"
     ! grep -v '^exposed ' "$out" || fail "run $run ($action): more than the driver's lines"
     if [[ $action == examples* ]]; then

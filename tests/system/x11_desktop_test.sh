@@ -18,7 +18,7 @@ mkdir -p "$shots"
 
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
-source "$here/x11_session.sh"
+source "$here/x11_user_steps.sh"
 start_xvfb "${screen%x*}" "${screen#*x}"
 if [ "$percent" -ne 100 ]; then
     export QT_SCALE_FACTOR=$((percent / 100)).$((percent % 100))

@@ -46,28 +46,26 @@ velkaro_windows() {
 # Waits until exactly $1 windows are mapped, for at most $2 seconds (10);
 # prints their ids.
 wait_for_windows() {
-    local want=$1 ids
-    for _ in $(seq $((${2:-10} * 10))); do
-        ids=$(velkaro_windows)
-        if [ "$(printf '%s' "$ids" | grep -c .)" -eq "$want" ]; then
-            printf '%s\n' "$ids"
-            return
-        fi
-        sleep 0.1
-    done
-    fail "expected $want mapped Velkaro window(s), found: ${ids:-none}"
+    local ids
+    wait_until "${2:-10}" windows_mapped "$1" ||
+        fail "expected $1 mapped Velkaro window(s), found: ${ids:-none}"
+    printf '%s\n' "$ids"
+}
+windows_mapped() { # COUNT; sets ids
+    ids=$(velkaro_windows)
+    [ "$(printf '%s' "$ids" | grep -c .)" -eq "$1" ]
 }
 
 # window_titled PATTERN [SECONDS]: prints the id of the first visible window whose title matches
 # PATTERN as soon as there is one; false after SECONDS (30).
 window_titled() {
-    local id
-    for _ in $(seq $((${2:-30} * 5))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.2
-    done
-    return 1
+    local titled
+    wait_until "${2:-30}" visible_window_titled "$1" || return 1
+    echo "$titled"
+}
+visible_window_titled() { # PATTERN; sets titled
+    titled=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$titled" ]
 }
 
 geometry() { # id -> "x y w h"

@@ -10,7 +10,7 @@ set -euo pipefail
 program=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
-source "$here/x11_session.sh"
+source "$here/x11_user_steps.sh"
 
 start_xvfb 640 480
 unset WAYLAND_DISPLAY

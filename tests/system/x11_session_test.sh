@@ -16,7 +16,7 @@ program=$1
 shots=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
-source "$here/x11_session.sh"
+source "$here/x11_user_steps.sh"
 
 start_xvfb 1024 768
 unset WAYLAND_DISPLAY
@@ -37,14 +37,15 @@ expect_no_system_font() {
 # seconds, since a repaint may still be on its way; prints how many pixels the last one differs
 # in, 0 when it matched.
 settled_difference() {
-    local differing
-    for _ in $(seq 25); do
-        import -window "$1" "$3"
-        differing=$(compare -metric AE "$2" "$3" null: 2>&1) && { echo 0; return; }
-        sleep 0.2
-    done
-    echo "$differing"
+    differing=
+    if wait_until 5 shot_matches "$@"; then echo 0; else echo "$differing"; fi
 }
+shot_matches() { # WINDOW REFERENCE SHOT; sets differing
+    import -window "$1" "$3"
+    differing=$(compare -metric AE "$2" "$3" null: 2>&1)
+}
+tooltip_shown() { tip=$(tooltip_window) && [ -n "$tip" ]; }
+tooltip_gone() { [ -z "$(tooltip_window)" ]; }
 
 "$program" &
 app=$!
@@ -113,12 +114,7 @@ shoot_tooltips() {
         click "$main" 96 92                    # 查询
         # Rest on the result box until the tooltip comes up.
         xdotool mousemove $((x + 136)) $((y + 65)) sleep 0.1 mousemove $((x + 137)) $((y + 66))
-        for _ in $(seq 50); do
-            tip=$(tooltip_window)
-            [ -n "$tip" ] && break
-            sleep 0.1
-        done
-        [ -n "$tip" ] || fail "$run fonts: no tooltip over the result box after $query"
+        wait_until 5 tooltip_shown || fail "$run fonts: no tooltip over the result box after $query"
         shot=$shots/tooltip_${kind}_$run.png
         if [ "$run" = system ]; then
             # Drawn when two screenshots in a row agree.
@@ -134,11 +130,7 @@ shoot_tooltips() {
         fi
         previous=$shot
         park_pointer
-        for _ in $(seq 50); do
-            [ -z "$(tooltip_window)" ] && break
-            sleep 0.1
-        done
-        [ -z "$(tooltip_window)" ] || fail "$run fonts: the tooltip stays after the pointer left"
+        wait_until 5 tooltip_gone || fail "$run fonts: the tooltip stays after the pointer left"
     done
     expect_no_system_font "with $run fonts, after every kind of tooltip"
     stop
@@ -165,11 +157,11 @@ darkest_in() { # area of the screenshot
     convert "$shots/main_window_dark.png" -crop "$1" -colorspace gray \
         -format '%[fx:int(255*minima)]' info:
 }
-for _ in $(seq 25); do
+dark_result_drawn() {
     import -window "$main" "$shots/main_window_dark.png"
-    (($(darkest_in 30x12+106+59) < 32)) && break
-    sleep 0.2
-done
+    (($(darkest_in 30x12+106+59) < 32))
+}
+wait_until 5 dark_result_drawn || true # the check below says which box is wrong
 for box in "grade box 10x12+106+36" "result box 30x12+106+59"; do
     read -r _ _ area <<<"$box"
     darkest=$(darkest_in "$area")

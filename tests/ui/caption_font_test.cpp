@@ -16,11 +16,11 @@
 #include <string>
 
 #include "main_window_fixture.h"
-#include "tools/explanation_texts.h"
-#include "ui/application.h"
-#include "ui/control_names.h"
-#include "ui/main_window.h"
+#include "resources/control_names.h"
+#include "startup/application.h"
+#include "support/explanation_texts.h"
 #include "ui_driver.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::commit_over;
 using velkaro::testing_support::MainWindowFixture;
@@ -199,7 +199,7 @@ class CaptionFontTest : public MainWindowFixture {
     // Every kind of explanation the core gives, with every number text it
     // can hold, has its glyphs in the tooltip's font.
     void everyExplanationHasItsGlyphs() {
-        const auto explanations = velkaro::tools::every_explanation_kind();
+        const auto explanations = velkaro::testing_support::every_explanation_kind();
         QVERIFY(explanations.size() > 100);
         for (const std::string& explanation : explanations) {
             const QString text = QString::fromStdString(explanation);

@@ -15,9 +15,9 @@
 #include <map>
 #include <memory>
 
-#include "ui/control_names.h"
-#include "ui/main_window.h"
+#include "resources/control_names.h"
 #include "ui_driver.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::named;
 namespace names = velkaro::ui::names;

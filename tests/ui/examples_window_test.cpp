@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/examples_window.h"
+#include "windows/examples_window.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include "main_window_fixture.h"
-#include "ui/application.h"
-#include "ui/control_names.h"
-#include "ui/examples_fit.h"
-#include "ui/examples_table.h"
-#include "ui/main_window.h"
-#include "ui/picture_box.h"
+#include "resources/control_names.h"
+#include "resources/examples_table.h"
+#include "startup/application.h"
 #include "ui_driver.h"
+#include "widgets/picture_box.h"
+#include "windows/examples_fit.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::click_ends_event_loop;
 using velkaro::testing_support::double_click;
@@ -63,7 +63,7 @@ class ExamplesWindowTest : public MainWindowFixture {
         QCOMPARE(children.size(), 1);
         auto* picture = qobject_cast<PictureBox*>(children.front());
         QVERIFY(picture != nullptr);
-        QCOMPARE(picture->objectName(), QStringLiteral("Picture1"));
+        QCOMPARE(picture->objectName(), QString::fromUtf8(names::picture_box));
         QCOMPARE(picture->geometry(), QRect(QPoint(0, 0), window->size() + QSize(9, 9)));
         if (full) {
             QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(503, 536));
@@ -385,7 +385,6 @@ class ExamplesWindowTest : public MainWindowFixture {
         PersonsClicks& operator=(const PersonsClicks&) = delete;
 
         // A click at the `global` point on `window`, its press `gap` ms
-        // after the previous press.
         // after the previous press. The release is lost when the press has
         // closed the window.
         void at(QWindow* window, QPoint global, int gap = 0) {

@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 
 #include "main_window_fixture.h"
-#include "ui/control_names.h"
-#include "ui/examples_window.h"
-#include "ui/main_window.h"
+#include "resources/control_names.h"
 #include "ui_driver.h"
+#include "windows/examples_window.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::focused_control;

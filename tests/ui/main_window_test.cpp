@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/main_window.h"
+#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 
 #include "main_window_fixture.h"
-#include "ui/control_names.h"
+#include "resources/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::click_ends_event_loop;
@@ -29,13 +29,45 @@ class MainWindowTest : public MainWindowFixture {
         QCOMPARE(main_parameter_box()->text(), QStringLiteral("50"));
         QCOMPARE(grade_box()->currentText(), QStringLiteral("7"));
         QVERIFY(result_box()->text().isEmpty());
-        QCOMPARE(focused_control(*main_window()), QStringLiteral("Tgcz"));
+        QCOMPARE(focused_control(*main_window()), QString::fromUtf8(names::result_box));
         QCOMPARE(grade_box()->count(), 12);
         QCOMPARE(grade_box()->itemText(0), QStringLiteral("1"));
         QCOMPARE(grade_box()->itemText(11), QStringLiteral("12"));
 
         click_query();
         QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
+    }
+
+    // The designed layout: the controls in the order they are made (which screen readers and
+    // the system tests walk), each of its class and at its place, in pixels.
+    void controlsAreMadeAsDesigned() {
+        struct Control {
+            const char* name;
+            const char* class_name;
+            QRect geometry;
+        };
+        const Control designed[] = {
+            {names::main_parameter_box, "velkaro::ui::NumberLineEdit", {104, 8, 65, 18}},
+            {names::grade_box, "velkaro::ui::GradeComboBox", {104, 32, 65, 20}},
+            {names::examples_button, "velkaro::ui::EnterPushButton", {8, 80, 65, 25}},
+            {names::exit_button, "velkaro::ui::EnterPushButton", {120, 80, 49, 25}},
+            {names::query_button, "velkaro::ui::EnterPushButton", {72, 80, 49, 25}},
+            {names::result_box, "velkaro::ui::NumberLineEdit", {104, 56, 65, 18}},
+            {names::main_parameter_label, "QLabel", {40, 8, 65, 17}},
+            {names::grade_label, "QLabel", {48, 32, 49, 17}},
+            {names::result_label, "QLabel", {40, 56, 65, 17}},
+        };
+        QCOMPARE(main_window()->objectName(), QString::fromUtf8(names::main_window));
+        QCOMPARE(main_window()->size(), QSize(174, 111));
+        const auto children =
+            main_window()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), std::size(designed));
+        for (std::size_t i = 0; i < std::size(designed); ++i) {
+            const QWidget* child = children.at(static_cast<qsizetype>(i));
+            QCOMPARE(child->objectName(), QString::fromUtf8(designed[i].name));
+            QCOMPARE(child->metaObject()->className(), designed[i].class_name);
+            QCOMPARE(child->geometry(), designed[i].geometry);
+        }
     }
 
     void captionsFitTheirControls_data() {
@@ -173,12 +205,10 @@ class MainWindowTest : public MainWindowFixture {
     }
 
     void tabCyclesInTheDesignOrder() {
-        const QStringList order = {QStringLiteral("Command查询"),
-                                   QStringLiteral("Command退出"),
-                                   QStringLiteral("Command应用举例"),
-                                   QStringLiteral("Cdj"),
-                                   QStringLiteral("TD"),
-                                   QStringLiteral("Tgcz")};
+        const QStringList order = {
+            QString::fromUtf8(names::query_button),       QString::fromUtf8(names::exit_button),
+            QString::fromUtf8(names::examples_button),    QString::fromUtf8(names::grade_box),
+            QString::fromUtf8(names::main_parameter_box), QString::fromUtf8(names::result_box)};
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(focused_control(*main_window()), next);

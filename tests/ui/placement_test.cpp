@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/placement.h"
+#include "windows/placement.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/platform.h"
+#include "startup/platform.h"
 
 #include <QTest>
 

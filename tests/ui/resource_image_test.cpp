@@ -2,16 +2,16 @@
 // The embedded pictures and icons are the committed assets pixel for
 // pixel, drawn the same, read without any image-format plugin; files of
 // any other shape give a null image.
-#include "ui/resource_image.h"
+#include "resources/resource_image.h"
 
 #include <QLoggingCategory>
 #include <QPixmap>
 #include <QStringList>
 #include <QTest>
 
-#include "ui/application.h"
-#include "ui/examples_window.h"
-#include "ui/main_window.h"
+#include "startup/application.h"
+#include "windows/examples_window.h"
+#include "windows/main_window.h"
 
 using velkaro::ui::image_from_pixels;
 using velkaro::ui::resource_image;

@@ -2,7 +2,7 @@
 // The result box's tooltip and accessible description say what the shown
 // value rests on, after every query, for texts typed, pasted or committed by
 // an input method.
-#include "ui/main_window.h"
+#include "windows/main_window.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "main_window_fixture.h"
-#include "ui/application.h"
-#include "ui/control_names.h"
+#include "resources/control_names.h"
+#include "startup/application.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;

@@ -7,11 +7,11 @@
 
 #include "main_window_fixture.h"
 #include "resident_memory.h"
-#include "ui/control_names.h"
-#include "ui/examples_window.h"
-#include "ui/main_window.h"
-#include "ui/picture_box.h"
+#include "resources/control_names.h"
 #include "ui_driver.h"
+#include "widgets/picture_box.h"
+#include "windows/examples_window.h"
+#include "windows/main_window.h"
 
 using velkaro::testing_support::double_click;
 using velkaro::testing_support::live_windows;

@@ -3,9 +3,9 @@
 // and its background as they are drawn: with the platform's own style and
 // theme (run under Wine: Windows' visual style with Wine's theme), and with
 // tooltip colours that pair badly, as some themes choose them.
-#include "ui/application.h"
-#include "ui/main_window.h"
-#include "ui/tooltip_palette.h"
+#include "startup/application.h"
+#include "widgets/tooltip_palette.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QHash>
@@ -16,10 +16,12 @@
 
 #include <memory>
 
+#include "resources/control_names.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::named;
 using velkaro::ui::contrast_ratio;
+namespace names = velkaro::ui::names;
 
 namespace {
 
@@ -103,8 +105,8 @@ class TooltipContrastTest : public QObject {
         window_ = std::make_unique<velkaro::ui::MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QTest::mouseClick(named<QPushButton>(*window_, "Command查询"), Qt::LeftButton);
-        QWidget* box = named(*window_, "Tgcz");
+        QTest::mouseClick(named<QPushButton>(*window_, names::query_button), Qt::LeftButton);
+        QWidget* box = named(*window_, names::result_box);
         QVERIFY(!box->toolTip().isEmpty());
 
         const QPoint middle = box->rect().center();

@@ -18,7 +18,7 @@
 
 namespace velkaro::testing_support {
 
-// The control of `window` named `name` (one of ui/control_names.h); a
+// The control of `window` named `name` (one of resources/control_names.h); a
 // missing one ends the test, naming it, in every build.
 template <typename Widget = QWidget>
 Widget* named(QWidget& window, const char* name) {

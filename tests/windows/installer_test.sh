@@ -10,7 +10,7 @@
 # in %TEMP% and HKLM neither; a quoted /D= folder with spaces and Chinese is installed into.
 # Screenshots go to SCREENSHOT_DIR.
 #   installer_test.sh SETUP_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
-# The last arguments are those of cmake/windows/make_packages.sh, which makes the later version.
+# The last arguments are those of packaging/windows/make_packages.sh, which makes the later version.
 set -euo pipefail
 setup=$(realpath "$1")
 shots=$(realpath -m "$2")
@@ -18,7 +18,7 @@ shift 2
 package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/x11_helpers.sh"
-source "$here/../system/x11_session.sh"
+source "$here/../system/x11_user_steps.sh"
 source "$here/wine_env.sh"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velkaro'
 
@@ -70,14 +70,14 @@ window() { window_titled "$1" || fail "no window titled $1"; }
 # pages) until the process PID has ended, for at most a minute; a key may reach a page before it
 # takes keys, so it is pressed again
 press_until_ended() {
+    wait_until 60 ended_or_pressed "$@" || fail "the installer or uninstaller still runs after a minute of $1"
+}
+ended_or_pressed() { # KEY PID: true once PID has ended; else presses KEY once
     local id
-    for _ in $(seq 300); do
-        ended "$2" && return
-        id=$(xdotool search --onlyvisible --name '^Velkaro 1\.01' 2>/dev/null | head -1 || true)
-        if [ -n "$id" ]; then xdotool windowfocus "$id" key "$1" 2>/dev/null || true; fi
-        sleep 0.2
-    done
-    fail "the installer or uninstaller still runs after a minute of $1"
+    ended "$2" && return
+    id=$(xdotool search --onlyvisible --name '^Velkaro 1\.01' 2>/dev/null | head -1 || true)
+    if [ -n "$id" ]; then xdotool windowfocus "$id" key "$1" 2>/dev/null || true; fi
+    return 1
 }
 # refused WHAT STATE COMMAND...: COMMAND ends with status 4 and leaves STATE as it was
 refused() {
@@ -169,7 +169,7 @@ cd "$work"
 # The later version, made from the same files, over the running 1.00. The program is marked,
 # so that a whole upgrade shows in every file being that of the package.
 tree=$(echo "${package_args[0]}"/package/velkaro-*-win64)
-bash "$here/../../cmake/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
+bash "$here/../../packaging/windows/make_packages.sh" "${package_args[0]}" 1.01 "${package_args[@]:2}" \
     "$work/setup-1.01.exe"
 printf 'installed 1.00' >>"$dir/velkaro.exe"
 start_installed
@@ -218,12 +218,12 @@ box=$(window_titled '^Velkaro 1\.00' 20) || fail "no message for the refused dow
 import -window root "$shots/installer_downgrade_refused.png"
 # Dismissed as a user does, with Return; on a loaded machine the box may not have the focus or
 # take keys yet, so until the installer has ended (and no longer than ten seconds).
-for _ in $(seq 50); do
-    kill -0 "$refusal" 2>/dev/null || break
+dismissed() {
+    ended "$refusal" && return
     xdotool windowfocus "$box" key Return 2>/dev/null || true
-    sleep 0.2
-done
-kill -0 "$refusal" 2>/dev/null && fail "the refused downgrade's message does not close on Return"
+    return 1
+}
+wait_until 10 dismissed || fail "the refused downgrade's message does not close on Return"
 status=0
 wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"

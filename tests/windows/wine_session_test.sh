@@ -9,7 +9,7 @@ zip=$1
 shots=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../system/x11_helpers.sh"
-source "$here/../system/x11_session.sh"
+source "$here/../system/x11_user_steps.sh"
 source "$here/wine_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-zip.XXXXXX")

@@ -10,7 +10,7 @@ out=$1
 version=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../x11_helpers.sh"
-source "$here/../x11_session.sh"
+source "$here/../x11_user_steps.sh"
 
 deb=$out/first/velkaro_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"

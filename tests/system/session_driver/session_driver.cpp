@@ -30,7 +30,7 @@
 #include <unistd.h>
 #include <cstdio>
 
-#include "ui/control_names.h"
+#include "resources/control_names.h"
 
 namespace {
 

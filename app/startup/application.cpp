@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "startup/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QTranslator>
+
+#include "resources/resource_image.h"
+#include "startup/caption_font.h"
+#include "widgets/line_edit_accessible.h"
+#include "widgets/tooltip_palette.h"
+
+namespace velkaro::ui {
+namespace {
+
+// Qt's own Simplified Chinese texts (the text boxes' context menus, for one) whatever the
+// locale, since the whole window is Chinese. Compiled in: Windows and macOS have no system
+// copy to load.
+void install_qt_translation() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/velkaro/translations/qtbase_zh_CN.qm"))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
+}  // namespace
+
+void set_up_application() {
+    QApplication::setApplicationName(QStringLiteral("Velkaro"));
+    QApplication::setApplicationVersion(QStringLiteral(VELKARO_VERSION));
+    // Lets Wayland compositors and docks match the windows to the desktop
+    // entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
+
+    install_qt_translation();
+    mend_line_edit_accessibility();
+    keep_tooltips_readable();
+    // Every text is drawn in the caption font, so it is the default font
+    // too: no text box lays its text out once in a system font first (which
+    // would find and load one, never to draw with it).
+    use_caption_font_everywhere();
+
+    // Embedded as pixels: any image reader would look through every
+    // image-format plugin at start-up.
+    QIcon icon;
+    const auto add = [&icon](int size) {
+        icon.addPixmap(QPixmap::fromImage(
+            resource_image(QStringLiteral(":/velkaro/icons/velkaro-%1.pam").arg(size))));
+    };
+    for (const int size : {16, 32, 48}) {
+        add(size);
+    }
+    // Title bars and task bars on HiDPI screens draw the sizes above twice
+    // as large. Only there: the window system is handed every size, and at
+    // 100 % these two would add a third of a megabyte at start-up.
+    if (qApp->devicePixelRatio() > 1.0) {
+        for (const int size : {64, 128}) {
+            add(size);
+        }
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+}  // namespace velkaro::ui

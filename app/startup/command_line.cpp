@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "startup/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include "startup/windows_console.h"
+#endif
+
+namespace velkaro::ui {
+namespace {
+
+// Standard output or error; on Windows, wherever the user can read it.
+void tell_user(const QString& text, std::FILE* stream) {
+#ifdef Q_OS_WIN
+    windows_console::tell_user(
+        text, stream == stderr ? windows_console::Kind::error : windows_console::Kind::information);
+#else
+    std::fputs(qPrintable(text), stream);
+#endif
+}
+
+class Parser {
+  public:
+    Parser() {
+        // -platform, -qwindowtitle: the toolkit's options are single-dash words.
+        parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser_.setApplicationDescription(QStringLiteral(
+            "Straightness and flatness tolerances from the GB/T 1184 table.\n"
+            "The toolkit's standard options are accepted too, among them -platform NAME,\n"
+            "-display NAME and -geometry WxH+X+Y (X11), -qwindowtitle TITLE, -reverse\n"
+            "and -style NAME."));
+        platform_.setFlags(QCommandLineOption::HiddenFromHelp);
+        display_.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser_.addOptions({help_, version_, platform_, display_});
+    }
+
+    // False on an unknown option: before the QApplication that may be one of
+    // the toolkit's own.
+    bool parse(const QStringList& arguments) { return parser_.parse(arguments); }
+
+    QCommandLineParser parser_;
+    const QCommandLineOption help_{{QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Displays this help.")};
+    const QCommandLineOption version_{{QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Displays version information.")};
+    // Read here only to know whether the user chose them; the toolkit acts on them.
+    QCommandLineOption platform_{QStringLiteral("platform"), {}, QStringLiteral("name")};
+    QCommandLineOption display_{QStringLiteral("display"), {}, QStringLiteral("name")};
+};
+
+}  // namespace
+
+CommandLine read_command_line(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    Parser parser;
+    static_cast<void>(parser.parse(arguments));
+    CommandLine command_line;
+    if (parser.parser_.isSet(parser.help_)) {
+        // The usage line names the program as it was started; that takes a
+        // QCoreApplication, which needs no display.
+        const QCoreApplication application(argc, argv);
+        tell_user(parser.parser_.helpText(), stdout);
+        command_line.exit_status = 0;
+    } else if (parser.parser_.isSet(parser.version_)) {
+        tell_user(QStringLiteral("Velkaro " VELKARO_VERSION "\n"), stdout);
+        command_line.exit_status = 0;
+    }
+    if (parser.parser_.isSet(parser.platform_)) {
+        command_line.platform = parser.parser_.value(parser.platform_).toStdString();
+    }
+    command_line.display = parser.parser_.value(parser.display_).toStdString();
+    return command_line;
+}
+
+std::optional<int> reject_leftover_arguments(const QStringList& arguments) {
+    Parser parser;
+    QString error;
+    if (!parser.parse(arguments)) {
+        error = parser.parser_.errorText();
+    } else if (const QStringList rest = parser.parser_.positionalArguments(); !rest.isEmpty()) {
+        error = QStringLiteral("Unexpected argument '%1'.").arg(rest.front());
+    } else {
+        return std::nullopt;
+    }
+    tell_user(QStringLiteral("velkaro: %1 Try 'velkaro --help'.\n").arg(error), stderr);
+    return 1;
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: MIT
+#include "startup/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#ifdef VELKARO_UNIX_DESKTOP
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace velkaro::ui {
+namespace {
+
+void add_problem(std::string& problems, std::string_view problem) {
+    if (!problems.empty()) {
+        problems += ", and ";
+    }
+    problems += problem;
+}
+
+// The socket Qt's Wayland plugin connects to: WAYLAND_DISPLAY, else wayland-0.
+std::string wayland_socket_name(const std::string& wayland_display) {
+    return wayland_display.empty() ? std::string("wayland-0") : wayland_display;
+}
+
+#ifdef VELKARO_UNIX_DESKTOP
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// A server that takes the connection but never answers (stopped, frozen,
+// a remote display whose link has gone) counts as not answering after this.
+constexpr std::chrono::seconds kAnswerTime{5};
+
+// The same connection Qt's X11 plugin makes, so that a display name it cannot
+// parse or a server that refuses us (authorization) count as missing too.
+// Keeps the connection in `keep` when it is made. xcb_connect has no time
+// limit, so it runs on a thread of its own, left behind when the server does
+// not answer in time; it closes the connection if one comes later.
+Reach reach_x_server(const std::string& display, std::shared_ptr<void>& keep) {
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::shared_ptr<xcb_connection_t> connection;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt, display] {
+        std::shared_ptr<xcb_connection_t> connection(xcb_connect(display.c_str(), nullptr),
+                                                     xcb_disconnect);
+        const std::lock_guard lock(attempt->mutex);
+        attempt->connection = std::move(connection);
+        attempt->done.notify_one();
+    }).detach();
+    std::unique_lock lock(attempt->mutex);
+    if (!attempt->done.wait_for(lock, kAnswerTime,
+                                [&] { return attempt->connection != nullptr; })) {
+        return Reach::unreachable;
+    }
+    const int error = xcb_connection_has_error(attempt->connection.get());
+    if (error == 0) {
+        keep = attempt->connection;
+        return Reach::reachable;
+    }
+    return error == XCB_CONN_CLOSED_PARSE_ERR ? Reach::malformed : Reach::unreachable;
+}
+
+// The compositor's socket: WAYLAND_DISPLAY as a path, or as a name in
+// XDG_RUNTIME_DIR. It answers when it replies to a wl_display.sync within
+// kAnswerTime: one that takes the connection but is stopped or frozen would
+// keep Qt's first round trip waiting for good.
+Reach reach_wayland_compositor(const std::string& name) {
+    std::string path = name;
+    if (path.front() != '/') {
+        const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
+        if (runtime_dir.empty()) {
+            return Reach::unreachable;
+        }
+        path = runtime_dir + '/' + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return Reach::malformed;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_fd < 0) {
+        return Reach::unreachable;
+    }
+    bool answered = false;
+    if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        // wl_display@1.sync(new wl_callback@2): object, message size << 16 | opcode, new id.
+        const std::array<std::uint32_t, 3> sync = {1, sizeof(std::uint32_t) * 3 << 16U, 2};
+        pollfd reply{.fd = socket_fd, .events = POLLIN, .revents = 0};
+        char byte = 0;
+        answered = ::send(socket_fd, sync.data(), sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
+                   ::poll(&reply, 1, std::chrono::milliseconds(kAnswerTime).count()) == 1 &&
+                   ::recv(socket_fd, &byte, 1, 0) == 1;
+    }
+    ::close(socket_fd);
+    return answered ? Reach::reachable : Reach::unreachable;
+}
+
+#endif
+
+// Qt aborts when the first platform of the request it can load finds no
+// server, so one that needs a server is asked first and, when it does not
+// answer, the next one named is tried, as Qt tries them.
+PlatformChoice requested_server(const Session& session, const std::vector<std::string>& names,
+                                const std::vector<std::string>& plugins) {
+    std::string problems;
+    for (const std::string& name : names) {
+        if (std::find(plugins.begin(), plugins.end(), name) == plugins.end()) {
+            continue;
+        }
+        if (name == "xcb") {
+            if (session.display.empty()) {
+                add_problem(problems, "DISPLAY is unset");
+                continue;
+            }
+            switch (session.reach_x()) {
+                case Reach::reachable:
+                    return {};
+                case Reach::malformed:
+                    add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
+                    break;
+                case Reach::unreachable:
+                    add_problem(problems, "no X server answers at DISPLAY=" + session.display);
+                    break;
+            }
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (session.reach_wayland() == Reach::reachable) {
+                return {};
+            }
+            add_problem(problems, "no Wayland compositor answers at WAYLAND_DISPLAY=" +
+                                      wayland_socket_name(session.wayland_display));
+        } else {
+            return {};  // needs no server of ours to ask
+        }
+    }
+    return {.platform = {}, .problem = "cannot open a display: " + problems};
+}
+
+}  // namespace
+
+std::vector<std::string> requested_platforms(std::string_view request) {
+    std::vector<std::string> names;
+    while (!request.empty()) {
+        const std::string_view entry = request.substr(0, request.find(';'));
+        request.remove_prefix(std::min(request.size(), entry.size() + 1));
+        std::string name(entry.substr(0, entry.find(':')));
+        if (name.empty()) {
+            continue;
+        }
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+PlatformChoice choose_platform(const Session& session) {
+    if (!session.platform_request.empty()) {
+        const std::vector<std::string> names = requested_platforms(session.platform_request);
+        std::vector<std::string> plugins = session.platform_plugins();
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return std::find(plugins.begin(), plugins.end(), name) != plugins.end();
+        });
+        // With no plugin found where they are looked for, Qt may know better.
+        if (plugins.empty()) {
+            return {};
+        }
+        if (known) {
+            return requested_server(session, names, plugins);
+        }
+        std::sort(plugins.begin(), plugins.end());
+        std::string problem = "unknown platform '" + session.platform_request + "'; this build has";
+        for (const std::string& plugin : plugins) {
+            problem += (&plugin == plugins.data() ? " " : ", ") + plugin;
+        }
+        return {.platform = {}, .problem = problem};
+    }
+    if (session.display.empty() && session.wayland_display.empty()) {
+        return {.platform = {},
+                .problem = "cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset"};
+    }
+    std::string problems;
+    if (!session.display.empty()) {
+        switch (session.reach_x()) {
+            case Reach::reachable:
+                return {.platform = "xcb", .problem = {}};
+            case Reach::malformed:
+                add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
+                break;
+            case Reach::unreachable:
+                add_problem(problems, "no X server answers at DISPLAY=" + session.display);
+                break;
+        }
+    }
+    if (!session.wayland_display.empty()) {
+        if (session.reach_wayland() == Reach::reachable) {
+            return {.platform = "wayland", .problem = {}};
+        }
+        add_problem(problems,
+                    "no Wayland compositor answers at WAYLAND_DISPLAY=" + session.wayland_display);
+    }
+    return {.platform = {}, .problem = "cannot open a display: " + problems};
+}
+
+std::vector<std::string> platform_plugins() {
+    QStringList folders;
+    const auto add_folders = [&folders](const QString& list, const QString& below) {
+        for (const QString& folder : list.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+            folders.append(folder + below);
+        }
+    };
+    add_folders(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"), QString());
+    add_folders(qEnvironmentVariable("QT_PLUGIN_PATH"), QStringLiteral("/platforms"));
+    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    // And beside the program, where a bundled Qt keeps them.
+    folders.append(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                   QStringLiteral("/platforms"));
+    std::vector<std::string> keys;
+    const auto add_keys = [&keys](const QJsonObject& plugin) {
+        if (plugin.value(QStringLiteral("IID")).toString() !=
+            QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3")) {
+            return;
+        }
+        const QJsonArray plugin_keys = plugin.value(QStringLiteral("MetaData"))
+                                           .toObject()
+                                           .value(QStringLiteral("Keys"))
+                                           .toArray();
+        for (const auto& key : plugin_keys) {
+            std::string name = key.toString().toLower().toStdString();
+            if (std::find(keys.begin(), keys.end(), name) == keys.end()) {
+                keys.push_back(std::move(name));
+            }
+        }
+    };
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            // Reads the plugin's metadata from the file; nothing is loaded.
+            add_keys(QPluginLoader(dir.filePath(file)).metaData());
+        }
+    }
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        add_keys(plugin.metaData());
+    }
+    return keys;
+}
+
+PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument,
+                             const std::string& display_argument) {
+#ifdef VELKARO_UNIX_DESKTOP
+    Session session;
+    // As the toolkit reads them: -platform before the environment.
+    session.platform_request = platform_argument.value_or(environment("QT_QPA_PLATFORM"));
+    session.platform_plugins = platform_plugins;
+    session.display = display_argument.empty() ? environment("DISPLAY") : display_argument;
+    session.wayland_display = environment("WAYLAND_DISPLAY");
+    session.reach_x = [this, &session] {
+        return reach_x_server(session.display, probe_connection_);
+    };
+    session.reach_wayland = [&session] {
+        return reach_wayland_compositor(wayland_socket_name(session.wayland_display));
+    };
+    const PlatformChoice choice = choose_platform(session);
+    if (!choice.problem.empty()) {
+        std::fprintf(stderr, "velkaro: %s\n", choice.problem.c_str());
+        display_found_ = false;
+        return;
+    }
+    if (!choice.platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
+    }
+#else
+    // Windows and macOS have one window system, always there.
+    static_cast<void>(platform_argument);
+    static_cast<void>(display_argument);
+#endif
+}
+
+#ifdef VELKARO_UNIX_DESKTOP
+namespace {
+
+// Ends the process with `status`, without tearing down the windows or the
+// connection to the window system: the compositor frees a client's
+// resources when its socket closes.
+[[noreturn]] void end_process(int status) {
+    std::fflush(nullptr);
+    std::quick_exit(status);
+}
+
+bool on_wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Qt 6.4's Wayland plugin can crash when it hides a window: QWaylandWindow::
+// reset() destroys the window's pending frame callback without the lock
+// under which the plugin's frame-event thread, receiving it at that moment,
+// destroys it too (wl_proxy_unref's assertion, SIGABRT, or "QMutex:
+// destroying locked mutex"). Ending the process before the last window is
+// hidden leaves nothing to race with; any other window is hidden when no
+// frame callback of its is pending.
+bool ends_before_hiding() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    return on_wayland();
+#else
+    return false;
+#endif
+}
+
+// A window that keeps the program running while it is open, as QApplication
+// counts them for lastWindowClosed: no popup, tooltip or owned dialog.
+bool keeps_program_running(const QWidget& widget) {
+    return widget.isWindow() && widget.isVisible() && widget.parentWidget() == nullptr &&
+           widget.testAttribute(Qt::WA_QuitOnClose);
+}
+
+// Sees every close event before the window takes it; the program's windows
+// accept every close. When the one closing is the last that keeps the
+// program running, the program ends before the window is hidden. Any other
+// is hidden once no frame callback of its is on its way: QWindow delivers an
+// update request only then (at once when none was asked for), so the close is
+// held back until one comes. Should none come (a compositor that has stopped
+// sending frame callbacks to it), it is hidden after kUpdateWait all the same.
+class WindowClose : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            return close_held(watched);
+        }
+        if (event->type() != QEvent::Close || !watched->isWidgetType()) {
+            return false;
+        }
+        auto& closing = static_cast<QWidget&>(*watched);
+        if (!keeps_program_running(closing)) {
+            return false;
+        }
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool last = std::none_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+            return window != &closing && keeps_program_running(*window);
+        });
+        if (last) {
+            end_process(0);
+        }
+        QWindow* window = closing.windowHandle();
+        if (&closing == releasing_ || window == nullptr) {
+            return false;
+        }
+        held_.insert(window, &closing);
+        window->requestUpdate();
+        QTimer::singleShot(kUpdateWait, this, [this, guard = QPointer<QWindow>(window)] {
+            if (guard != nullptr) {
+                close_held(guard);
+            }
+        });
+        event->ignore();
+        return true;
+    }
+
+  private:
+    static constexpr std::chrono::milliseconds kUpdateWait{250};
+
+    // Closes the window held back for `watched`, if any; true when it did.
+    bool close_held(QObject* watched) {
+        const auto held = held_.find(watched);
+        if (held == held_.end()) {
+            return false;
+        }
+        const QPointer<QWidget> widget = held.value();
+        held_.erase(held);
+        // The plugin hands a frame callback over while its frame-event thread
+        // still holds the window's frame lock, and that lock dies with the
+        // window (the examples window is deleted on close). Asking for an
+        // update takes the lock, so once that returns the thread has let go.
+        static_cast<QWindow*>(watched)->requestUpdate();
+        if (widget != nullptr) {
+            releasing_ = widget;
+            widget->close();
+            releasing_ = nullptr;
+        }
+        return true;  // nothing to draw: the window is hidden
+    }
+
+    QHash<QObject*, QPointer<QWidget>> held_;
+    QWidget* releasing_ = nullptr;
+};
+
+}  // namespace
+#endif
+
+void end_before_hiding(int status) {
+#ifdef VELKARO_UNIX_DESKTOP
+    if (ends_before_hiding()) {
+        end_process(status);
+    }
+#else
+    static_cast<void>(status);
+#endif
+}
+
+void guard_window_closes() {
+#ifdef VELKARO_UNIX_DESKTOP
+    if (ends_before_hiding()) {
+        qApp->installEventFilter(new WindowClose(qApp));
+    }
+#endif
+}
+
+// Qt 6.4's Wayland plugin can also hang in the QApplication destructor for good:
+// ~QWaylandDisplay waits for its event thread, asleep in wl_display_read_events and never woken.
+// Once exec() has returned every window is closed and nothing is left to save, so the process
+// ends here without tearing the connection down. Other platforms, and other Qt versions until
+// they are found to hang too, keep the ordinary shutdown.
+int quick_exit_on_wayland(int status) {
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (on_wayland()) {
+        end_process(status);
+    }
+#endif
+    return status;
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// Which window system the program talks to, decided before the
+// QApplication exists, and how the program ends on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkaro::ui {
+
+enum class Reach { reachable, unreachable, malformed };
+
+// What the session offers. The probes connect to the server and are asked
+// only when the choice depends on them.
+struct Session {
+    // -platform or QT_QPA_PLATFORM as the user gave it, empty when neither:
+    // "name", "name:options", or a list of these separated by ';' that is
+    // tried in turn.
+    std::string platform_request;
+    std::string display;          // X display name, empty when unset
+    std::string wayland_display;  // Wayland socket name, empty when unset
+    std::function<std::vector<std::string>()> platform_plugins;  // asked for a request only
+    std::function<Reach()> reach_x;
+    std::function<Reach()> reach_wayland;
+};
+
+struct PlatformChoice {
+    std::string platform;  // the Qt platform plugin to load; empty: Qt's own choice
+    std::string problem;   // set when the program cannot start: why, in one line
+};
+
+// The user's choice always wins, where this build has a plugin for one of the
+// platforms it names. Otherwise X, where a server answers: there the windows
+// keep their hints and placement (under XWayland too). Native Wayland only
+// where no X server does.
+[[nodiscard]] PlatformChoice choose_platform(const Session& session);
+
+// The names of the platform plugins Qt would find, in lower case: in
+// QT_QPA_PLATFORM_PLUGIN_PATH, the "platforms" folders of QT_PLUGIN_PATH and
+// of Qt's plugin folder and beside the program, and built in.
+[[nodiscard]] std::vector<std::string> platform_plugins();
+
+// Reads the session from the environment and sets QT_QPA_PLATFORM to the
+// choice. `platform_argument` and `display_argument` are the -platform and
+// -display given on the command line, if any. When the program cannot start
+// (no display, an unknown platform), prints one line saying why on standard
+// error.
+class PlatformSetup {
+  public:
+    PlatformSetup(const std::optional<std::string>& platform_argument,
+                  const std::string& display_argument);
+
+    [[nodiscard]] bool display_found() const { return display_found_; }
+
+    // Closes the X connection the choice was made with; call once the
+    // QApplication exists. Until then it stays open: an X server whose last
+    // client leaves resets itself, and would refuse Qt's connection meanwhile.
+    void release() { probe_connection_.reset(); }
+
+  private:
+    bool display_found_ = true;
+    std::shared_ptr<void> probe_connection_;
+};
+
+// Where hiding a window can crash the program (native Wayland with Qt 6.4),
+// the program ends before its last window would be hidden, and hides any
+// other at a safe moment. Elsewhere these do nothing.
+// Ends the process with `status` there; returns elsewhere.
+void end_before_hiding(int status);
+// Makes the close of the last window that keeps the program running end the
+// process there, and the close of any other hide it only when that is safe.
+// Call once the QApplication exists.
+void guard_window_closes();
+
+// Called with exec()'s status once it has returned; gives it back for main() to return, except
+// on native Wayland under Qt 6.4, where the process ends here, past a shutdown hang of Qt's.
+[[nodiscard]] int quick_exit_on_wayland(int status);
+
+}  // namespace velkaro::ui

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/line_edit_accessible.h"
+
+#include <QtGlobal>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "widgets/number_line_edit.h"
+#endif
+
+namespace velkaro::ui {
+
+// Checked with Qt 6.4.2; to be looked at again with the next Qt.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+namespace {
+
+// Qt's line edit interface, through the line edit's public API, with the
+// text's one run of (no) attributes reported over the whole text.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+  public:
+    explicit LineEditAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::EditableTextInterface) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        const QString value = type == QAccessible::Value ? edit()->text() : QString();
+        return value.isEmpty() ? QAccessibleWidget::text(type) : value;
+    }
+    void setText(QAccessible::Text type, const QString& text) override {
+        if (type != QAccessible::Value) {
+            QAccessibleWidget::setText(type, text);
+        } else if (!edit()->isReadOnly()) {
+            edit()->setText(text);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = edit()->isReadOnly();
+        state.editable = !edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) {
+            edit()->deselect();
+        }
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) {
+            edit()->setSelection(start, end - start);
+        }
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return edit()->text().mid(start, qMax(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    // Where the box draws the character: after its frame and margins, left
+    // aligned; the boxes' numbers fit, so the text never scrolls.
+    QRect characterRect(int offset) const override {
+        const QLineEdit* box = edit();
+        const QString shown = box->text();
+        if (offset < 0 || offset >= shown.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(box->font());
+        const QRect inner = box->contentsRect().marginsRemoved(box->textMargins());
+        const int frame =
+            box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        constexpr int kLineEditMargin = 2;  // QLineEdit's own, between frame and text
+        const int x =
+            inner.x() + frame + kLineEditMargin + metrics.horizontalAdvance(shown.left(offset));
+        const QRect local(x, inner.y() + (inner.height() - metrics.height()) / 2,
+                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return local.translated(box->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        const int count = characterCount();
+        const bool inside = offset >= 0 && offset < count;
+        *start = inside ? 0 : offset;
+        *end = inside ? count : offset;
+        return {};
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (!edit()->isReadOnly()) {
+            edit()->setText(edit()->text().replace(start, end - start, text));
+        }
+    }
+
+  private:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* line_edit_accessible(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String(NumberLineEdit::staticMetaObject.className())) {
+        return nullptr;
+    }
+    auto* edit = qobject_cast<NumberLineEdit*>(object);
+    return edit != nullptr ? new LineEditAccessible(edit) : nullptr;
+}
+
+}  // namespace
+
+void mend_line_edit_accessibility() {
+    QAccessible::installFactory(line_edit_accessible);
+}
+#else
+void mend_line_edit_accessibility() {}
+#endif
+
+}  // namespace velkaro::ui

@@ -1,0 +1,183 @@
+# SPDX-License-Identifier: MIT
+# Sourced after x11_helpers.sh by the end-to-end tests: what a person sees of
+# the program's windows on the X server and does to them. run_session is one
+# whole session, the same for the native program and for the Windows one
+# under Wine.
+
+# Pixels of a title bar that the window system may count into a centred window above its client
+# area. Windows centres the whole window, frame and all; a bare X server draws no frame.
+title_bar=0
+
+# How close_window closes a window: "button", a click on its title bar's close button, or
+# "request", the request to close it that a task bar sends (_NET_CLOSE_WINDOW), where no input
+# reaches the decorations (a headless compositor's).
+close_by=button
+
+# The frame a window manager put around window $1: "left right top bottom", 0 without one.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+    echo "${extents:-0, 0, 0, 0}" | tr -d ,
+}
+
+# Under a window manager: it allows neither maximizing nor resizing window $1 (WHAT).
+check_no_maximize() {
+    local actions
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$2: no allowed actions set: $actions"
+    ! grep -q 'MAXIMIZE\|_NET_WM_ACTION_RESIZE' <<<"$actions" ||
+        fail "$2: can be maximized or resized: $actions"
+    echo "ok: $2: the window manager allows neither maximize nor resize"
+}
+
+# close_window ID: as the title bar's close button does, by $close_by. The button is the title
+# bar's right-most, as wide as the bar is high.
+close_window() {
+    if [ "$close_by" = request ]; then
+        wmctrl -i -c "$1"
+        return
+    fi
+    local right top w _
+    # On top first, as a person sees it before clicking: mutter (X11) lost a click on the close
+    # button of the window it was focusing just after another had closed.
+    raise_window "$1"
+    read -r _ right top _ < <(frame_extents "$1")
+    read -r _ _ w _ < <(geometry "$1")
+    ((top > 0)) || fail "window $1 has no title bar to close it with"
+    click "$1" $((w + right - top / 2)) $((-top / 2))
+}
+
+# Brings window $1 to the top: on a bare X server at once; under a window manager by activating
+# it, as a task bar does, and waiting until the manager has stacked it on top.
+raise_window() {
+    if window_manager_running; then
+        xdotool windowactivate "$1"
+        wait_until 5 on_top "$1" || fail "the window manager does not raise window $1"
+    else
+        xdotool windowraise "$1"
+    fi
+}
+on_top() {
+    local stacking
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //')
+    [ $((stacking)) -eq $(($1)) ]
+}
+
+# check_fixed_hints ID WIDTH HEIGHT WHAT: fixed size in WM_NORMAL_HINTS, no maximize in the
+# Motif hints.
+check_fixed_hints() {
+    local id=$1 want_w=$2 want_h=$3 name=$4 hints motif
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+    grep -q "program specified minimum size: $want_w by $want_h" <<<"$hints" ||
+        fail "$name: minimum size is not $want_w x $want_h: $hints"
+    grep -q "program specified maximum size: $want_w by $want_h" <<<"$hints" ||
+        fail "$name: maximum size is not $want_w x $want_h: $hints"
+    motif=$(xprop -id "$id" _MOTIF_WM_HINTS | sed 's/.*= //')
+    IFS=', ' read -r flags functions decorations _ <<<"$motif"
+    ((flags & 1)) && ((functions & 1 || functions & 0x10)) && fail "$name: can be maximized ($motif)"
+    ((flags & 2)) && ((decorations & 1 || decorations & 0x40)) &&
+        fail "$name: has a maximize button ($motif)"
+    ((flags & 3)) || fail "$name: no Motif hints ($motif)"
+}
+
+# Fixed size in WM_NORMAL_HINTS, no maximize in the Motif hints (nor in the allowed actions under
+# a window manager), centred: the window, or the frame its top-left corner is given to.
+check_window() {
+    local id=$1 want_w=$2 want_h=$3 name=$4 x y w h
+    check_fixed_hints "$id" "$want_w" "$want_h" "$name"
+    window_manager_running && check_no_maximize "$id" "$name"
+    read -r x y w h < <(geometry "$id")
+    ((w == want_w && h == want_h)) || fail "$name: size ${w}x$h"
+    local cx=$(((screen_w - w) / 2)) cy=$(((screen_h - h) / 2)) left top
+    read -r left _ top _ < <(frame_extents "$id")
+    ((x >= cx - 2 && x <= cx + left + 2 && y >= cy - 2 && y <= cy + title_bar + top + 2)) ||
+        fail "$name: at $x,$y, not centred at $cx,$cy"
+    echo "ok: $name ${w}x$h at $x,$y, fixed size, no maximize"
+}
+
+# dejavu_only DIR: writes DIR/fonts.conf, a fontconfig setup that finds no font but DejaVu, with
+# the system's rendering settings, and prints its path: for FONTCONFIG_FILE, a desktop without
+# Chinese fonts.
+dejavu_only() {
+    cat >"$1/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$1/fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    echo "$1/fonts.conf"
+}
+
+# pixel ID X Y -> "r g b" of the window's pixel at X,Y
+pixel() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+expect_colour() { # id x y r g b what
+    local r g b
+    read -r r g b < <(pixel "$1" "$2" "$3")
+    ((r == $4 && g == $5 && b == $6)) || fail "$7 at $2,$3 is rgb($r,$g,$b), not rgb($4,$5,$6)"
+    echo "ok: $7 is rgb($4,$5,$6)"
+}
+
+# The text of the box at window-relative x,y of window $1, as a person reads it off the screen:
+# selected there and copied to the clipboard.
+box_text() {
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# Waits until the box at x,y of window $1 holds $4, for at most five seconds.
+expect_box_text() {
+    local text
+    wait_until 5 box_holds "$@" || fail "$5 shows '$text', not '$4'"
+    echo "ok: $5 shows $4"
+}
+box_holds() { # WINDOW X Y TEXT; sets text
+    text=$(box_text "$1" "$2" "$3")
+    [ "$text" = "$4" ]
+}
+
+# The whole session with the program already started as process $1, on a fresh display:
+# screenshots go to folder $2, and $3 seconds (10) are allowed for its first window to map.
+run_session() {
+    local app=$1 shots=$2 main examples windows id
+    mkdir -p "$shots"
+    at_exit "kill $app 2>/dev/null"
+    park_pointer # the first screenshot is the reference for later ones
+    main=$(wait_for_windows 1 "${3:-10}")
+    check_window "$main" 174 111 "main window"
+    [ "$(xprop -id "$main" _NET_WM_NAME | sed 's/.*= //')" = '"Velkaro"' ] || fail "main window title"
+    import -window "$main" "$shots/main_window.png"
+    expect_colour "$main" 150 64 255 192 192 "the result box"
+    expect_colour "$main" 132 38 192 255 192 "the grade box"
+
+    click "$main" 96 92 # 查询 with the texts the window starts with, 50 and 7
+    expect_box_text "$main" 136 65 0.012 "the result box"
+    import -window "$main" "$shots/main_window_query.png"
+
+    click "$main" 40 92 # 应用举例
+    mapfile -t windows < <(wait_for_windows 2)
+    examples=
+    for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+    check_window "$examples" 504 536 "examples window"
+    import -window "$examples" "$shots/examples_window.png"
+    expect_colour "$examples" 250 300 255 255 255 "the picture's background"
+    expect_colour "$examples" 2 300 0 0 0 "the picture's left rule"
+
+    click "$examples" 250 300 2
+    wait_for_windows 1 >/dev/null
+    echo "ok: a double-click on the picture closes the examples window"
+
+    click "$main" 40 92
+    wait_for_windows 2 >/dev/null
+    raise_window "$main" # both are centred, the picture on top
+    click "$main" 144 92 # 退出
+    ended_by_exit "$app" "the program"
+    echo "ok: Exit with both windows open ends the program"
+}
