@@ -135,6 +135,31 @@ Reach reach_wayland_compositor(const std::string& name) {
 
 #endif
 
+// Asks the X server at the session's display; when it does not answer, adds why.
+bool x_answers(const Session& session, std::string& problems) {
+    switch (session.reach_x()) {
+        case Reach::reachable:
+            return true;
+        case Reach::malformed:
+            add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
+            break;
+        case Reach::unreachable:
+            add_problem(problems, "no X server answers at DISPLAY=" + session.display);
+            break;
+    }
+    return false;
+}
+
+// Asks the Wayland compositor; when it does not answer, adds why.
+bool wayland_answers(const Session& session, std::string& problems) {
+    if (session.reach_wayland() == Reach::reachable) {
+        return true;
+    }
+    add_problem(problems, "no Wayland compositor answers at WAYLAND_DISPLAY=" +
+                              wayland_socket_name(session.wayland_display));
+    return false;
+}
+
 // Qt aborts when the first platform of the request it can load finds no
 // server, so one that needs a server is asked first and, when it does not
 // answer, the next one named is tried, as Qt tries them.
@@ -150,22 +175,13 @@ PlatformChoice requested_server(const Session& session, const std::vector<std::s
                 add_problem(problems, "DISPLAY is unset");
                 continue;
             }
-            switch (session.reach_x()) {
-                case Reach::reachable:
-                    return {};
-                case Reach::malformed:
-                    add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
-                    break;
-                case Reach::unreachable:
-                    add_problem(problems, "no X server answers at DISPLAY=" + session.display);
-                    break;
-            }
-        } else if (name.rfind("wayland", 0) == 0) {
-            if (session.reach_wayland() == Reach::reachable) {
+            if (x_answers(session, problems)) {
                 return {};
             }
-            add_problem(problems, "no Wayland compositor answers at WAYLAND_DISPLAY=" +
-                                      wayland_socket_name(session.wayland_display));
+        } else if (name.rfind("wayland", 0) == 0) {
+            if (wayland_answers(session, problems)) {
+                return {};
+            }
         } else {
             return {};  // needs no server of ours to ask
         }
@@ -217,24 +233,11 @@ PlatformChoice choose_platform(const Session& session) {
                 .problem = "cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset"};
     }
     std::string problems;
-    if (!session.display.empty()) {
-        switch (session.reach_x()) {
-            case Reach::reachable:
-                return {.platform = "xcb", .problem = {}};
-            case Reach::malformed:
-                add_problem(problems, "DISPLAY=" + session.display + " is not a display name");
-                break;
-            case Reach::unreachable:
-                add_problem(problems, "no X server answers at DISPLAY=" + session.display);
-                break;
-        }
+    if (!session.display.empty() && x_answers(session, problems)) {
+        return {.platform = "xcb", .problem = {}};
     }
-    if (!session.wayland_display.empty()) {
-        if (session.reach_wayland() == Reach::reachable) {
-            return {.platform = "wayland", .problem = {}};
-        }
-        add_problem(problems,
-                    "no Wayland compositor answers at WAYLAND_DISPLAY=" + session.wayland_display);
+    if (!session.wayland_display.empty() && wayland_answers(session, problems)) {
+        return {.platform = "wayland", .problem = {}};
     }
     return {.platform = {}, .problem = "cannot open a display: " + problems};
 }
