@@ -6,6 +6,7 @@
 # network namespaces of its own. autopkgtest's "null" testbed installs the package there with
 # apt, from the packages already installed (no network), and the tests run; when the namespace
 # ends the installed package is gone, and this system's own package database was never touched.
+# There the package is then purged too, and must leave no file behind.
 #   autopkgtest_test.sh OUT_DIR VERSION
 set -euo pipefail
 out=$1
@@ -44,8 +45,29 @@ unshare --mount --pid --net --fork --kill-child --propagation private bash -euo 
     mkdir "$root/tmp/packages"
     cp "$first/$deb" "$first/$dsc" "$first"/velkaro_*.tar.* "$root/tmp/packages/"
     exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        autopkgtest --output-dir /tmp/autopkgtest-out "/tmp/packages/$deb" "/tmp/packages/$dsc" -- null
-' autopkgtest "$first" "velkaro_${version}_$arch.deb" "velkaro_$version.dsc" || status=$?
+        bash -euo pipefail -c "$(cat)" testbed "$deb" "$dsc"
+' autopkgtest "$first" "velkaro_${version}_$arch.deb" "velkaro_$version.dsc" <<'TESTBED' || status=$?
+    autopkgtest --output-dir /tmp/autopkgtest-out "/tmp/packages/$1" "/tmp/packages/$2" -- null
+    # Then purged as a user would: nothing of the package may stay behind.
+    [ "$(dpkg-query -W -f='${db:Status-Abbrev}' velkaro)" = "ii " ] || {
+        echo "FAIL: velkaro is not installed after autopkgtest" >&2
+        exit 1
+    }
+    files=$(dpkg-query -L velkaro)
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq velkaro
+    ! dpkg-query -W -f='${db:Status-Abbrev}' velkaro 2>/dev/null | grep -q . || {
+        echo "FAIL: velkaro is still known to dpkg after its purge" >&2
+        exit 1
+    }
+    left=$(while IFS= read -r file; do
+        if [ -f "$file" ] || [ -L "$file" ]; then echo "$file"; fi
+    done <<<"$files")
+    [ -z "$left" ] || {
+        echo "FAIL: files left after the purge: $left" >&2
+        exit 1
+    }
+    echo "ok: apt-get purge velkaro removed its $(grep -c . <<<"$files") paths"
+TESTBED
 
 after=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' velkaro 2>/dev/null || true)
 [ "$before" = "$after" ] || fail "the package's state on this system changed: '$before' before, '$after' after"
