@@ -24,12 +24,14 @@ for dir in /usr /etc /var; do
     [ "$(stat -c %m "$dir")" = / ] ||
         fail "$dir is a mount of its own, which an overlay of / would not cover"
 done
+# The mount point of the throw-away root's memory; the mounts on it end with the namespace.
+scratch=$(mktemp -d -t velkaro-autopkgtest.XXXXXX)
+at_exit "rmdir '$scratch'"
 before=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' velkaro 2>/dev/null || true)
 
 # shellcheck disable=SC2016 # expanded by the inner shell
 unshare --mount --pid --net --fork --kill-child --propagation private bash -euo pipefail -c '
-    first=$1 deb=$2 dsc=$3
-    scratch=$(mktemp -d)
+    scratch=$1 first=$2 deb=$3 dsc=$4
     mount -t tmpfs velkaro-autopkgtest "$scratch"
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
     mount -t overlay velkaro-autopkgtest -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" \
@@ -40,13 +42,12 @@ unshare --mount --pid --net --fork --kill-child --propagation private bash -euo 
     mount --rbind /dev "$root/dev"
     mount -t tmpfs tmpfs "$root/tmp"
     mount -t tmpfs tmpfs "$root/run"
-    ip link set lo up 2>/dev/null || true
     # The package and its source, at a plain path inside.
     mkdir "$root/tmp/packages"
     cp "$first/$deb" "$first/$dsc" "$first"/velkaro_*.tar.* "$root/tmp/packages/"
     exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
         bash -euo pipefail -c "$(cat)" testbed "$deb" "$dsc"
-' autopkgtest "$first" "velkaro_${version}_$arch.deb" "velkaro_$version.dsc" <<'TESTBED' || status=$?
+' autopkgtest "$scratch" "$first" "velkaro_${version}_$arch.deb" "velkaro_$version.dsc" <<'TESTBED' || status=$?
     autopkgtest --output-dir /tmp/autopkgtest-out "/tmp/packages/$1" "/tmp/packages/$2" -- null
     # Then purged as a user would: nothing of the package may stay behind.
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' velkaro)" = "ii " ] || {
