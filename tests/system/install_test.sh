@@ -38,8 +38,13 @@ desktop=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=velkaro" "$desktop" || fail "Exec is not velkaro"
 grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||
-    fail "appstreamcli validate"
+# The program has no homepage: AppStream from 1.0 on warns of every desktop application without
+# one, and lets that warning be lowered for such a component; earlier versions know no such tag.
+lowered=()
+appstream=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+dpkg --compare-versions "$appstream" ge 1.0 && lowered=(--override=url-homepage-missing=info)
+appstreamcli validate --no-net --pedantic "${lowered[@]}" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli validate (AppStream $appstream)"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$root/usr/share/metainfo/$id.metainfo.xml" || fail "metainfo does not launch $id.desktop"
 echo "ok: installed tree in the freedesktop layout, entry and metainfo valid"

@@ -21,8 +21,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
+# A library whose interface took the 64-bit time_t (Qt's core on Debian 13) has "t64" added to its
+# package's name.
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
-    grep -q "\b$dependency\b" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+    grep -qE "(^|[ ,|])$dependency(t64)?( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 # The program carries its caption font.
 grep -q 'fonts-' <<<"$depends, $(field Recommends)" &&
@@ -59,33 +61,57 @@ debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
     fail "velkaro-dbgsym has no debug file for build id $build_id"
 
-# Two of hardening-check's items cannot say yes on Debian 12, so their
-# flags are checked where the build recorded them instead: in the debug
-# symbols' producer strings, and, since CMake does not read CPPFLAGS,
+# The hardening flags this release's dpkg-buildflags gives for hardening=+all, and those
+# debian/rules adds where dpkg is older than 1.22 (Debian 12): stack clash protection, and branch
+# protection (-fcf-protection on amd64, -mbranch-protection on arm64). Checked where the build
+# recorded them, in the debug symbols' producer strings; and, since CMake does not read CPPFLAGS,
 # _FORTIFY_SOURCE in every compiler call.
-# - Control flow integrity: the linker marks a program for IBT and SHSTK
-#   only when every object in it is marked, and bookworm's glibc start files
-#   (Scrt1.o, crti.o, crtn.o) are not; their _start, _init and _fini, which
-#   the loader reaches by indirect jumps and calls, have no endbr64, so
-#   forcing the mark with -z ibt would be untrue.
-# - Stack clash protection: it recognizes only the probe loop GCC emits for
-#   a stack allocation of variable size (alloca), and the program has none;
-#   its fixed frames are all smaller than the 4 KiB probe interval.
+# Asked in the clean environment the build had.
+buildflags() { env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags "$@"; }
+promised=$(buildflags --get CXXFLAGS)
+fortify=$(buildflags --get CPPFLAGS | grep -o -e '-D_FORTIFY_SOURCE=[0-9]*' || true)
+[ -n "$fortify" ] || fail "dpkg-buildflags gives no _FORTIFY_SOURCE: $(buildflags --get CPPFLAGS)"
+want=()
+for flag in $promised -fstack-protector-strong -fstack-clash-protection; do
+    [[ $flag == -fstack-protector* || $flag == -fstack-clash-protection || $flag == -fcf-protection* ||
+        $flag == -mbranch-protection=* ]] || continue
+    # GCC records the level it applied: -fcf-protection as -fcf-protection=full.
+    [ "$flag" = -fcf-protection ] && flag=-fcf-protection=full
+    [[ " ${want[*]} " == *" $flag "* ]] || want+=("$flag")
+done
+case $arch in
+amd64) [[ " ${want[*]} " == *" -fcf-protection=full "* ]] || want+=(-fcf-protection=full) ;;
+arm64) [[ " ${want[*]} " == *" -mbranch-protection="* ]] || want+=(-mbranch-protection=standard) ;;
+esac
+
+# Two of hardening-check's items cannot say yes, on Debian 12 nor 13, whatever the flags:
+# - Control flow integrity (x86's IBT and SHSTK marks): the linker marks a program only when
+#   every object in it is marked, and Debian's glibc start files (Scrt1.o, crti.o, crtn.o) are
+#   not; their _start, _init and _fini, which the loader reaches by indirect jumps and calls,
+#   have no endbr64, so forcing the mark with -z ibt would be untrue.
+# - Stack clash protection: it recognizes only the probe loop GCC emits for a stack allocation
+#   of variable size (alloca), and the program has none; its fixed frames are all smaller than
+#   the 4 KiB probe interval. It says "unknown", which passes.
+# Its branch protection item reads arm64's BTI and PAC marks: asked for where the flags give them.
+skip=(--nocfprotection)
+[[ " ${want[*]} " == *" -mbranch-protection="* ]] || skip+=(--nobranchprotection)
+# Debian 12's hardening-check has no branch protection item, nor its option.
+usage=$(hardening-check --help 2>&1 || true)
+[[ $usage == *--nobranchprotection* ]] || skip=(--nocfprotection)
 hardening-check "$program" || true
-hardening-check --nocfprotection --quiet "$program" || fail "hardening-check"
+hardening-check "${skip[@]}" --quiet "$program" || fail "hardening-check ${skip[*]}"
 compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e ' -E ' || true)
 [ -n "$compiles" ] || fail "no compiler calls in the build log"
-unfortified=$(grep -v -e '-D_FORTIFY_SOURCE=2' <<<"$compiles" || true)
-[ -z "$unfortified" ] || fail "compiled without _FORTIFY_SOURCE: $unfortified"
+unfortified=$(grep -v -e "$fortify" <<<"$compiles" || true)
+[ -z "$unfortified" ] || fail "compiled without $fortify: $unfortified"
 dpkg-deb -x "$out/first/velkaro-dbgsym_${version}_$arch.deb" "$root/dbgsym"
 producers=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
     sed -n 's/.*DW_AT_producer.*: \(GNU .*\)/\1 /p' | sort -u)
 [ -n "$producers" ] || fail "no producer strings in the debug symbols"
-want=(-fstack-protector-strong -fstack-clash-protection)
-[ "$arch" = amd64 ] && want+=(-fcf-protection=full)
 while read -r producer; do
     for flag in "${want[@]}"; do
         [[ $producer == *" $flag "* ]] || fail "a unit was compiled without $flag: $producer"
     done
 done <<<"$producers"
+echo "ok: every unit compiled with ${want[*]} $fortify"
 echo "ok: $(basename "$deb"): Depends: $depends"
