@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#include "qt_workarounds/wayland_exit_hang.h"
+#include "qt_workarounds/wayland_hide_race.h"
 #include "startup/application.h"
 #include "startup/command_line.h"
 #include "startup/fontconfig_preload.h"

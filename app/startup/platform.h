@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which window system the program talks to, decided before the
-// QApplication exists, and how the program ends on it.
+// QApplication exists.
 #pragma once
 
 #include <functional>
@@ -64,19 +64,5 @@ class PlatformSetup {
     bool display_found_ = true;
     std::shared_ptr<void> probe_connection_;
 };
-
-// Where hiding a window can crash the program (native Wayland with Qt 6.4),
-// the program ends before its last window would be hidden, and hides any
-// other at a safe moment. Elsewhere these do nothing.
-// Ends the process with `status` there; returns elsewhere.
-void end_before_hiding(int status);
-// Makes the close of the last window that keeps the program running end the
-// process there, and the close of any other hide it only when that is safe.
-// Call once the QApplication exists.
-void guard_window_closes();
-
-// Called with exec()'s status once it has returned; gives it back for main() to return, except
-// on native Wayland under Qt 6.4, where the process ends here, past a shutdown hang of Qt's.
-[[nodiscard]] int quick_exit_on_wayland(int status);
 
 }  // namespace velkaro::ui

@@ -1,5 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/line_edit_accessible.h"
+// The fault: Qt's accessible interface of a QLineEdit reports an empty run
+// of text attributes at every offset (QAccessibleLineEdit::attributes), and
+// Orca, which reads a line run by run, stops one character short: "0.01"
+// for 0.012, also with the text selected. Seen with Qt 6.4.2 and Orca 43,
+// by what Orca spoke in the program's Orca test (speech-dispatcher's
+// utterances) and over AT-SPI (GetAttributeRun).
+#include "qt_workarounds/line_edit_text_runs.h"
 
 #include <QtGlobal>
 
@@ -14,7 +20,6 @@
 
 namespace velkaro::ui {
 
-// Checked with Qt 6.4.2; to be looked at again with the next Qt.
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 namespace {
 
