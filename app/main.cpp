@@ -17,6 +17,11 @@ int main(int argc, char* argv[]) {
     velkaro::ui::FontconfigPreload fontconfig;
     velkaro::ui::PlatformSetup platform(command_line.platform, command_line.display);
     if (!platform.display_found()) {
+        // A mistyped option is named before the missing display.
+        if (const auto status = velkaro::ui::reject_unknown_arguments(argc, argv)) {
+            return *status;
+        }
+        platform.tell_problem();
         return 1;
     }
     QApplication app(argc, argv);

@@ -279,6 +279,10 @@ std::vector<std::string> platform_plugins() {
     return keys;
 }
 
+void PlatformSetup::tell_problem() const {
+    std::fprintf(stderr, "velkaro: %s\n", problem_.c_str());
+}
+
 PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument,
                              const std::string& display_argument) {
 #ifdef VELKARO_UNIX_DESKTOP
@@ -296,8 +300,7 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
     };
     const PlatformChoice choice = choose_platform(session);
     if (!choice.problem.empty()) {
-        std::fprintf(stderr, "velkaro: %s\n", choice.problem.c_str());
-        display_found_ = false;
+        problem_ = choice.problem;
         return;
     }
     if (!choice.platform.empty()) {

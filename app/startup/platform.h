@@ -46,14 +46,16 @@ struct PlatformChoice {
 // Reads the session from the environment and sets QT_QPA_PLATFORM to the
 // choice. `platform_argument` and `display_argument` are the -platform and
 // -display given on the command line, if any. When the program cannot start
-// (no display, an unknown platform), prints one line saying why on standard
-// error.
+// (no display, an unknown platform), tell_problem() says why.
 class PlatformSetup {
   public:
     PlatformSetup(const std::optional<std::string>& platform_argument,
                   const std::string& display_argument);
 
-    [[nodiscard]] bool display_found() const { return display_found_; }
+    [[nodiscard]] bool display_found() const { return problem_.empty(); }
+
+    // Prints why the program cannot start, in one line on standard error.
+    void tell_problem() const;
 
     // Closes the X connection the choice was made with; call once the
     // QApplication exists. Until then it stays open: an X server whose last
@@ -61,7 +63,7 @@ class PlatformSetup {
     void release() { probe_connection_.reset(); }
 
   private:
-    bool display_found_ = true;
+    std::string problem_;
     std::shared_ptr<void> probe_connection_;
 };
 
