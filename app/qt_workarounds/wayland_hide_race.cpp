@@ -10,7 +10,7 @@
 
 #include <QtGlobal>
 
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 4, 2)
 #define VELKARO_WAYLAND_HIDE_RACE
 #endif
 
