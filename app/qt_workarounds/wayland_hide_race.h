@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Where hiding a window can crash the program (native Wayland with the Qt
-// versions below), the program ends before its last window would be hidden,
-// and hides any other at a safe moment. Elsewhere these do nothing.
+// Where hiding a window can crash the program (native Wayland, with a Qt the
+// race was seen in: wayland_hide_race.cpp), the program ends before its last
+// window would be hidden, and hides any other at a safe moment. Elsewhere
+// these do nothing.
 #pragma once
 
 namespace velkaro::ui {
