@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#include "qt_workarounds/wayland_exit_hang.h"
+#include "qt_workarounds/wayland_hide_race.h"
 #include "startup/application.h"
 #include "startup/command_line.h"
 #include "startup/fontconfig_preload.h"
@@ -15,6 +17,11 @@ int main(int argc, char* argv[]) {
     velkaro::ui::FontconfigPreload fontconfig;
     velkaro::ui::PlatformSetup platform(command_line.platform, command_line.display);
     if (!platform.display_found()) {
+        // A mistyped option is named before the missing display.
+        if (const auto status = velkaro::ui::reject_unknown_arguments(argc, argv)) {
+            return *status;
+        }
+        platform.tell_problem();
         return 1;
     }
     QApplication app(argc, argv);

@@ -6,10 +6,11 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "qt_workarounds/line_edit_text_runs.h"
+#include "qt_workarounds/theme_font.h"
+#include "qt_workarounds/tooltip_palette.h"
+#include "resources/caption_font.h"
 #include "resources/resource_image.h"
-#include "startup/caption_font.h"
-#include "widgets/line_edit_accessible.h"
-#include "widgets/tooltip_palette.h"
 
 namespace velkaro::ui {
 namespace {
@@ -24,6 +25,16 @@ void install_qt_translation() {
     } else {
         delete translator;
     }
+}
+
+// QGuiApplication's setter leaves the fonts given for classes alone;
+// QApplication's own would drop them. Context menus and tooltips are
+// windows of their own and take the font given for their class, a theme's if
+// it gives one: the caption font is given for them too.
+void give_caption_font() {
+    QGuiApplication::setFont(caption_font());
+    QApplication::setFont(caption_font(), "QMenu");
+    QApplication::setFont(caption_font(), "QTipLabel");
 }
 
 }  // namespace
@@ -41,7 +52,8 @@ void set_up_application() {
     // Every text is drawn in the caption font, so it is the default font
     // too: no text box lays its text out once in a system font first (which
     // would find and load one, never to draw with it).
-    use_caption_font_everywhere();
+    give_caption_font();
+    keep_fonts_against_themes(give_caption_font);
 
     // Embedded as pixels: any image reader would look through every
     // image-format plugin at start-up.

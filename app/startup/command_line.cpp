@@ -80,8 +80,11 @@ CommandLine read_command_line(int argc, char** argv) {
     return command_line;
 }
 
-std::optional<int> reject_leftover_arguments(const QStringList& arguments) {
-    Parser parser;
+namespace {
+
+// The error of a command line that `parser` does not take whole, told as one
+// line; nullopt when it takes it.
+std::optional<int> reject_if_not_taken(Parser& parser, const QStringList& arguments) {
     QString error;
     if (!parser.parse(arguments)) {
         error = parser.parser_.errorText();
@@ -92,6 +95,33 @@ std::optional<int> reject_leftover_arguments(const QStringList& arguments) {
     }
     tell_user(QStringLiteral("velkaro: %1 Try 'velkaro --help'.\n").arg(error), stderr);
     return 1;
+}
+
+}  // namespace
+
+std::optional<int> reject_leftover_arguments(const QStringList& arguments) {
+    Parser parser;
+    return reject_if_not_taken(parser, arguments);
+}
+
+std::optional<int> reject_unknown_arguments(int argc, char** argv) {
+    Parser parser;
+    // The options QGuiApplication, QApplication and the X11 and Wayland
+    // plugins take on any platform, as their documentation lists them.
+    for (const char* name : {"platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "session", "geometry", "title", "icon",
+                             "name", "visual", "style", "stylesheet", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
+        parser.parser_.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        parser.parser_.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return reject_if_not_taken(parser, arguments);
 }
 
 }  // namespace velkaro::ui

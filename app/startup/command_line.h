@@ -26,4 +26,10 @@ struct CommandLine {
 // returns the exit status 1; nullopt when there is nothing left over.
 [[nodiscard]] std::optional<int> reject_leftover_arguments(const QStringList& arguments);
 
+// Where no QApplication can be made (no display), the same check against
+// the toolkit's standard options, so that a mistyped option is named before
+// the missing display. Prints the error and returns 1; nullopt when every
+// argument is ours or one of these.
+[[nodiscard]] std::optional<int> reject_unknown_arguments(int argc, char** argv);
+
 }  // namespace velkaro::ui

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "startup/platform.h"
 
-#include <QApplication>
+#include <QByteArray>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QPluginLoader>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -285,6 +279,10 @@ std::vector<std::string> platform_plugins() {
     return keys;
 }
 
+void PlatformSetup::tell_problem() const {
+    std::fprintf(stderr, "velkaro: %s\n", problem_.c_str());
+}
+
 PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument,
                              const std::string& display_argument) {
 #ifdef VELKARO_UNIX_DESKTOP
@@ -302,8 +300,7 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
     };
     const PlatformChoice choice = choose_platform(session);
     if (!choice.problem.empty()) {
-        std::fprintf(stderr, "velkaro: %s\n", choice.problem.c_str());
-        display_found_ = false;
+        problem_ = choice.problem;
         return;
     }
     if (!choice.platform.empty()) {
@@ -314,151 +311,6 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
     static_cast<void>(platform_argument);
     static_cast<void>(display_argument);
 #endif
-}
-
-#ifdef VELKARO_UNIX_DESKTOP
-namespace {
-
-// Ends the process with `status`, without tearing down the windows or the
-// connection to the window system: the compositor frees a client's
-// resources when its socket closes.
-[[noreturn]] void end_process(int status) {
-    std::fflush(nullptr);
-    std::quick_exit(status);
-}
-
-bool on_wayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-// Qt 6.4's Wayland plugin can crash when it hides a window: QWaylandWindow::
-// reset() destroys the window's pending frame callback without the lock
-// under which the plugin's frame-event thread, receiving it at that moment,
-// destroys it too (wl_proxy_unref's assertion, SIGABRT, or "QMutex:
-// destroying locked mutex"). Ending the process before the last window is
-// hidden leaves nothing to race with; any other window is hidden when no
-// frame callback of its is pending.
-bool ends_before_hiding() {
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    return on_wayland();
-#else
-    return false;
-#endif
-}
-
-// A window that keeps the program running while it is open, as QApplication
-// counts them for lastWindowClosed: no popup, tooltip or owned dialog.
-bool keeps_program_running(const QWidget& widget) {
-    return widget.isWindow() && widget.isVisible() && widget.parentWidget() == nullptr &&
-           widget.testAttribute(Qt::WA_QuitOnClose);
-}
-
-// Sees every close event before the window takes it; the program's windows
-// accept every close. When the one closing is the last that keeps the
-// program running, the program ends before the window is hidden. Any other
-// is hidden once no frame callback of its is on its way: QWindow delivers an
-// update request only then (at once when none was asked for), so the close is
-// held back until one comes. Should none come (a compositor that has stopped
-// sending frame callbacks to it), it is hidden after kUpdateWait all the same.
-class WindowClose : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) {
-            return close_held(watched);
-        }
-        if (event->type() != QEvent::Close || !watched->isWidgetType()) {
-            return false;
-        }
-        auto& closing = static_cast<QWidget&>(*watched);
-        if (!keeps_program_running(closing)) {
-            return false;
-        }
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const bool last = std::none_of(windows.begin(), windows.end(), [&](const QWidget* window) {
-            return window != &closing && keeps_program_running(*window);
-        });
-        if (last) {
-            end_process(0);
-        }
-        QWindow* window = closing.windowHandle();
-        if (&closing == releasing_ || window == nullptr) {
-            return false;
-        }
-        held_.insert(window, &closing);
-        window->requestUpdate();
-        QTimer::singleShot(kUpdateWait, this, [this, guard = QPointer<QWindow>(window)] {
-            if (guard != nullptr) {
-                close_held(guard);
-            }
-        });
-        event->ignore();
-        return true;
-    }
-
-  private:
-    static constexpr std::chrono::milliseconds kUpdateWait{250};
-
-    // Closes the window held back for `watched`, if any; true when it did.
-    bool close_held(QObject* watched) {
-        const auto held = held_.find(watched);
-        if (held == held_.end()) {
-            return false;
-        }
-        const QPointer<QWidget> widget = held.value();
-        held_.erase(held);
-        // The plugin hands a frame callback over while its frame-event thread
-        // still holds the window's frame lock, and that lock dies with the
-        // window (the examples window is deleted on close). Asking for an
-        // update takes the lock, so once that returns the thread has let go.
-        static_cast<QWindow*>(watched)->requestUpdate();
-        if (widget != nullptr) {
-            releasing_ = widget;
-            widget->close();
-            releasing_ = nullptr;
-        }
-        return true;  // nothing to draw: the window is hidden
-    }
-
-    QHash<QObject*, QPointer<QWidget>> held_;
-    QWidget* releasing_ = nullptr;
-};
-
-}  // namespace
-#endif
-
-void end_before_hiding(int status) {
-#ifdef VELKARO_UNIX_DESKTOP
-    if (ends_before_hiding()) {
-        end_process(status);
-    }
-#else
-    static_cast<void>(status);
-#endif
-}
-
-void guard_window_closes() {
-#ifdef VELKARO_UNIX_DESKTOP
-    if (ends_before_hiding()) {
-        qApp->installEventFilter(new WindowClose(qApp));
-    }
-#endif
-}
-
-// Qt 6.4's Wayland plugin can also hang in the QApplication destructor for good:
-// ~QWaylandDisplay waits for its event thread, asleep in wl_display_read_events and never woken.
-// Once exec() has returned every window is closed and nothing is left to save, so the process
-// ends here without tearing the connection down. Other platforms, and other Qt versions until
-// they are found to hang too, keep the ordinary shutdown.
-int quick_exit_on_wayland(int status) {
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    if (on_wayland()) {
-        end_process(status);
-    }
-#endif
-    return status;
 }
 
 }  // namespace velkaro::ui

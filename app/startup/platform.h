@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which window system the program talks to, decided before the
-// QApplication exists, and how the program ends on it.
+// QApplication exists.
 #pragma once
 
 #include <functional>
@@ -46,14 +46,16 @@ struct PlatformChoice {
 // Reads the session from the environment and sets QT_QPA_PLATFORM to the
 // choice. `platform_argument` and `display_argument` are the -platform and
 // -display given on the command line, if any. When the program cannot start
-// (no display, an unknown platform), prints one line saying why on standard
-// error.
+// (no display, an unknown platform), tell_problem() says why.
 class PlatformSetup {
   public:
     PlatformSetup(const std::optional<std::string>& platform_argument,
                   const std::string& display_argument);
 
-    [[nodiscard]] bool display_found() const { return display_found_; }
+    [[nodiscard]] bool display_found() const { return problem_.empty(); }
+
+    // Prints why the program cannot start, in one line on standard error.
+    void tell_problem() const;
 
     // Closes the X connection the choice was made with; call once the
     // QApplication exists. Until then it stays open: an X server whose last
@@ -61,22 +63,8 @@ class PlatformSetup {
     void release() { probe_connection_.reset(); }
 
   private:
-    bool display_found_ = true;
+    std::string problem_;
     std::shared_ptr<void> probe_connection_;
 };
-
-// Where hiding a window can crash the program (native Wayland with Qt 6.4),
-// the program ends before its last window would be hidden, and hides any
-// other at a safe moment. Elsewhere these do nothing.
-// Ends the process with `status` there; returns elsewhere.
-void end_before_hiding(int status);
-// Makes the close of the last window that keeps the program running end the
-// process there, and the close of any other hide it only when that is safe.
-// Call once the QApplication exists.
-void guard_window_closes();
-
-// Called with exec()'s status once it has returned; gives it back for main() to return, except
-// on native Wayland under Qt 6.4, where the process ends here, past a shutdown hang of Qt's.
-[[nodiscard]] int quick_exit_on_wayland(int status);
 
 }  // namespace velkaro::ui

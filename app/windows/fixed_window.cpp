@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "startup/caption_font.h"
+#include "resources/caption_font.h"
 
 namespace velkaro::ui {
 

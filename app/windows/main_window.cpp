@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "qt_workarounds/wayland_hide_race.h"
 #include "resources/control_names.h"
-#include "startup/platform.h"
 #include "tolerance/explanation.h"
 #include "tolerance/query.h"
 #include "widgets/box_palette.h"

@@ -109,4 +109,18 @@ run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" \
 run 1 "$nothing" "^velkaro: Unexpected argument 'file\.txt'\. Try 'velkaro --help'\.\$" \
     -- -- -platform offscreen -reverse file.txt
 
+# Without a display the command line is checked first: a mistyped option or
+# a stray argument is named rather than the missing display, while the
+# toolkit's own options still lead to the display's line.
+run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" -- -- --bogus
+run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" \
+    -- DISPLAY=":$free_display" -- -geometry 100x100+0+0 -style=fusion --bogus
+run 1 "$nothing" "^velkaro: Unknown option 'bogus'\. Try 'velkaro --help'\.\$" \
+    -- -- -platform nonsense -bogus
+run 1 "$nothing" "^velkaro: Unexpected argument 'file\.txt'\. Try 'velkaro --help'\.\$" \
+    -- -- -reverse file.txt
+run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=:$free_display\$" \
+    -- DISPLAY=":$free_display" -- -geometry 100x100+0+0 -qwindowtitle T -reverse -style fusion \
+    -platformtheme qt6ct -name velkaro -nograb
+
 [ "$failures" -eq 0 ] || exit 1

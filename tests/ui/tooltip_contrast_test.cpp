@@ -3,8 +3,8 @@
 // and its background as they are drawn: with the platform's own style and
 // theme (run under Wine: Windows' visual style with Wine's theme), and with
 // tooltip colours that pair badly, as some themes choose them.
+#include "qt_workarounds/tooltip_palette.h"
 #include "startup/application.h"
-#include "widgets/tooltip_palette.h"
 #include "windows/main_window.h"
 
 #include <QApplication>

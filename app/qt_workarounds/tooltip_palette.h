@@ -3,7 +3,7 @@
 // and the desktop's theme choose. The program picks no tooltip colours of
 // its own: the style draws the background (Windows' visual styles, Wine's
 // among them, draw a themed panel) and takes the text colour from the theme,
-// and some themes pair them badly (Wine's default: grey 174 on white, 2.2:1).
+// and some themes pair them badly.
 #pragma once
 
 #include <QColor>

@@ -1,5 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/tooltip_palette.h"
+// The fault: Qt's Windows styles draw a tooltip's panel from the visual
+// style's theme but its text in the palette's ToolTipText, taken from the
+// system colours; where the two disagree the text all but vanishes (Wine's
+// default theme: grey 166 on white, 2.4:1). Seen with Qt 6.4.2 cross-built
+// for Windows, under Wine 8, by reading the drawn tooltip's pixels
+// (tooltip_contrast_test, which also plays a theme that pairs them badly).
+// It mends only what it measures at each show, so it stays for every Qt: a
+// style and theme that agree are left as they are.
+#include "qt_workarounds/tooltip_palette.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/line_edit_accessible.h"
+// The fault: Qt's accessible interface of a QLineEdit reports an empty run
+// of text attributes at every offset (QAccessibleLineEdit::attributes), and
+// Orca, which reads a line run by run, stops one character short: "0.01"
+// for 0.012, also with the text selected. Seen with Qt 6.4.2 and Orca 43, by
+// what Orca spoke in the program's Orca test (speech-dispatcher's utterances);
+// and with Qt 6.8.2, whose line edit still gives the run (0, 0) at offset 0
+// of "0.012" (result_explanation_test without this interface). Qt 6.8.2 also
+// reports a read-only line edit as editable; this interface does not.
+#include "qt_workarounds/line_edit_text_runs.h"
 
 #include <QtGlobal>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#if QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -14,8 +22,7 @@
 
 namespace velkaro::ui {
 
-// Checked with Qt 6.4.2; to be looked at again with the next Qt.
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#if QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
 namespace {
 
 // Qt's line edit interface, through the line edit's public API, with the

@@ -12,9 +12,4 @@ namespace velkaro::ui {
 // the font from the program's resources on first use.
 QFont caption_font();
 
-// Makes the caption font the application's font and that of context menus
-// and tooltips, and keeps it so when a desktop theme sets fonts of its own
-// while the program runs.
-void use_caption_font_everywhere();
-
 }  // namespace velkaro::ui
