@@ -327,7 +327,8 @@ namespace {
     std::quick_exit(status);
 }
 
-bool on_wayland() {
+// Used only by the Qt 6.4 guards below; unused, and so marked, on newer Qt.
+[[maybe_unused]] bool on_wayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
