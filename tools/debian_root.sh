@@ -103,10 +103,10 @@ enter_as() {
     enter "$root" "$dir" sh -c '
         uid=$1 gid=$2
         shift 2
-        getent group "$gid" >/dev/null || groupadd -g "$gid" velkaro
+        getent group "$gid" >/dev/null || groupadd -g "$gid" "velkaro-$gid"
         name=$(getent passwd "$uid" | cut -d: -f1)
         if [ -z "$name" ]; then
-            name=velkaro
+            name=velkaro-$uid
             useradd -M -N -u "$uid" -g "$gid" -s /bin/bash "$name"
         fi
         echo "$name ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/velkaro-user
