@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "tolerance/unicode_text.h"
@@ -72,25 +71,25 @@ void drop_stray_signs_and_letters(std::vector<Kind>& kinds) {
         return i < size ? kinds[i] : Kind::other;
     };
     const auto starts_digits = [](Kind k) { return k == Kind::digit || k == Kind::point; };
-    std::vector<Kind> result = kinds;
+    // Changed in place: a unit's decision reads its own kind, the tables, and only kinds after it,
+    // none of which an earlier decision has changed.
     for (std::size_t i = 0; i < size; ++i) {
         const Kind next = kind_at(after[i]);
         if (kinds[i] == Kind::sign) {
             const bool can_begin =
                 before[i] != Kind::digit && before[i] != Kind::point && before[i] != Kind::sign;
             if (!can_begin || !starts_digits(next)) {
-                result[i] = Kind::other;
+                kinds[i] = Kind::other;
             }
         } else if (kinds[i] == Kind::exponent) {
             const bool exponent_follows =
                 next == Kind::digit ||
                 (next == Kind::sign && after[i] < size && kind_at(after[after[i]]) == Kind::digit);
             if (!starts_digits(before[i]) || !exponent_follows) {
-                result[i] = Kind::other;
+                kinds[i] = Kind::other;
             }
         }
     }
-    kinds = std::move(result);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ using velkaro::testing_support::commit_over;
 using velkaro::testing_support::MainWindowFixture;
 using velkaro::testing_support::named;
 namespace names = velkaro::ui::names;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -63,6 +64,7 @@ void hover_over(QWidget* widget) {
 
 }  // namespace
 
+VELKARO_QTRY_BEGIN
 class CaptionFontTest : public MainWindowFixture {
     Q_OBJECT
 
@@ -218,18 +220,18 @@ class CaptionFontTest : public MainWindowFixture {
                             const char* tooltip) {
             QTest::newRow(name) << QStringList(queries) << QString::fromUtf8(tooltip);
         };
-        row("shown", {u"50/7"_qs}, "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
-        row("out of the table", {u"2000/7"_qs}, "L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
-        row("beyond float", {u"1e39/7"_qs}, "L = ∞ mm 不在 0 < L ≤ 1000 mm 之内");
-        row("no number", {u"abc/7"_qs},
+        row("shown", {u"50/7"_s}, "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm");
+        row("out of the table", {u"2000/7"_s}, "L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
+        row("beyond float", {u"1e39/7"_s}, "L = ∞ mm 不在 0 < L ≤ 1000 mm 之内");
+        row("no number", {u"abc/7"_s},
             "主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
-        row("stale, grade outside", {u"50/7"_qs, u"50/13"_qs},
+        row("stale, grade outside", {u"50/7"_s, u"50/13"_s},
             "公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果");
-        row("stale, grade no number", {u"50/7"_qs, u"50/七"_qs},
+        row("stale, grade no number", {u"50/7"_s, u"50/七"_s},
             "公差等级不是数字；显示的仍是之前查询的结果");
-        row("empty, grade outside", {u"50/13"_qs}, "公差等级 13 不是 1–12 的等级，查不到公差值");
-        row("empty, grade no number", {u"50/七"_qs}, "公差等级不是数字，查不到公差值");
-        row("digits unread", {u"40,5/7"_qs},
+        row("empty, grade outside", {u"50/13"_s}, "公差等级 13 不是 1–12 的等级，查不到公差值");
+        row("empty, grade no number", {u"50/七"_s}, "公差等级不是数字，查不到公差值");
+        row("digits unread", {u"40,5/7"_s},
             "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm");
     }
     void tooltipShowsEveryKindInTheCaptionFont() {
@@ -248,6 +250,7 @@ class CaptionFontTest : public MainWindowFixture {
         QCOMPARE(missing_glyphs(shown->font(), tooltip), QString());
     }
 };
+VELKARO_QTRY_END
 
 QTEST_MAIN(CaptionFontTest)
 #include "caption_font_test.moc"

@@ -30,6 +30,7 @@ using velkaro::ui::ExamplesWindow;
 using velkaro::ui::PictureBox;
 namespace names = velkaro::ui::names;
 
+VELKARO_QTRY_BEGIN
 class ExamplesWindowTest : public MainWindowFixture {
     Q_OBJECT
 
@@ -442,6 +443,7 @@ class ExamplesWindowTest : public MainWindowFixture {
                std::abs(offset.y()) <= frame.height() + 1;
     }
 };
+VELKARO_QTRY_END
 
 QTEST_MAIN(ExamplesWindowTest)
 #include "examples_window_test.moc"

@@ -20,6 +20,7 @@ using velkaro::testing_support::named;
 using velkaro::testing_support::type_over;
 namespace names = velkaro::ui::names;
 
+VELKARO_QTRY_BEGIN
 class KeysAndSelectionTest : public MainWindowFixture {
     Q_OBJECT
 
@@ -173,10 +174,14 @@ class KeysAndSelectionTest : public MainWindowFixture {
         QCOMPARE(main_parameter_box()->text(), QStringLiteral("40,5"));
     }
 
-    // The drop-down list is built when first opened, and then keeps the
-    // box's colours for its rows.
-    void listIsBuiltWhenFirstOpened() {
+    // The drop-down list keeps the box's colours for its rows, and the keys
+    // choose in it. Under Qt 6.4 it is built only when first opened, which
+    // spares start-up its view and delegates; Qt 6.8's combo box builds it
+    // with the box (seen with 6.8.2), whatever the program does.
+    void listKeepsTheBoxColoursAndTakesKeys() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
         QVERIFY(grade_box()->findChild<QAbstractItemView*>() == nullptr);
+#endif
         grade_box()->showPopup();
         QAbstractItemView* list = grade_box()->view();
         QTRY_VERIFY(list->isVisible());
@@ -200,6 +205,7 @@ class KeysAndSelectionTest : public MainWindowFixture {
         return point;
     }
 };
+VELKARO_QTRY_END
 
 QTEST_MAIN(KeysAndSelectionTest)
 #include "keys_and_selection_test.moc"

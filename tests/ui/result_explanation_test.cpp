@@ -21,6 +21,7 @@ using velkaro::testing_support::focused_control;
 namespace names = velkaro::ui::names;
 using velkaro::testing_support::MainWindowFixture;
 
+VELKARO_QTRY_BEGIN
 class ResultExplanationTest : public MainWindowFixture {
     Q_OBJECT
 
@@ -114,7 +115,12 @@ class ResultExplanationTest : public MainWindowFixture {
         QVERIFY(result != nullptr);
         QCOMPARE(result->role(), QAccessible::EditableText);
         QVERIFY(result->state().readOnly);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // The program's own interface (before Qt 6.5) marks the box not editable; Qt 6.8's marks
+        // every line edit editable, read-only or not (seen with 6.8.2). What a screen reader says
+        // rests on readOnly ("read only"), and the box refusing a change is checked below.
         QVERIFY(!result->state().editable);
+#endif
         QCOMPARE(result->text(QAccessible::Value), QStringLiteral("0.012"));
         QAccessibleTextInterface* text = result->textInterface();
         QVERIFY(text != nullptr);
@@ -154,6 +160,7 @@ class ResultExplanationTest : public MainWindowFixture {
         QVERIFY(result_box()->accessibleDescription().isEmpty());
     }
 };
+VELKARO_QTRY_END
 
 QTEST_MAIN(ResultExplanationTest)
 #include "result_explanation_test.moc"

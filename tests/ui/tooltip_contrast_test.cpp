@@ -70,6 +70,7 @@ QColor text_of(const QImage& image, const QColor& background) {
 
 }  // namespace
 
+VELKARO_QTRY_BEGIN
 class TooltipContrastTest : public QObject {
     Q_OBJECT
 
@@ -129,6 +130,7 @@ class TooltipContrastTest : public QObject {
     std::unique_ptr<velkaro::ui::MainWindow> window_;
     QPalette original_;
 };
+VELKARO_QTRY_END
 
 QTEST_MAIN(TooltipContrastTest)
 #include "tooltip_contrast_test.moc"

@@ -16,6 +16,20 @@
 #include <QWidget>
 #include <QWindow>
 
+// Qt 6.8's QTRY_VERIFY and QTRY_COMPARE keep their std::chrono timeout's count, a long, in an int
+// inside the macro (QTRY_IMPL in qtestcase.h): -Wconversion at every use, from Qt's own code. Seen
+// with Qt 6.8.2 (GCC 14, clang 19), not with 6.4.2, whose build keeps checking the tests' own
+// conversions. A test class that uses them stands between these two.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#define VELKARO_QTRY_BEGIN                                 \
+    QT_WARNING_PUSH QT_WARNING_DISABLE_GCC("-Wconversion") \
+        QT_WARNING_DISABLE_CLANG("-Wshorten-64-to-32")
+#define VELKARO_QTRY_END QT_WARNING_POP
+#else
+#define VELKARO_QTRY_BEGIN
+#define VELKARO_QTRY_END
+#endif
+
 namespace velkaro::testing_support {
 
 // The control of `window` named `name` (one of resources/control_names.h); a

@@ -30,7 +30,6 @@ BUNDLED = [
     ("libstdc++-6.dll", rb"", "GCC/GPL-3.0.txt", "GNU GENERAL PUBLIC LICENSE\n                       Version 3"),
     ("Qt6Core.dll", rb"", "Qt/LGPL-3.0-only.txt", "GNU LESSER GENERAL PUBLIC LICENSE"),
     ("Qt6Core.dll", rb"", "Qt/GPL-3.0-only.txt", "GNU GENERAL PUBLIC LICENSE"),
-    ("Qt6Core.dll", rb"", "Qt/SOURCE.txt", "qt6-base, version 6.4.2+dfsg-10"),
     ("velkaro.exe", rb"VelkaroCaption", "VelkaroCaption/OFL.txt", "SIL OPEN FONT LICENSE"),
 ]
 # A placeholder on a copyright line, outside the "how to apply" appendix of a licence.
@@ -59,6 +58,18 @@ def main():
         print(f"ok: {checked} notices for what the DLLs and the program hold")
 
     source = (licences / "Qt" / "SOURCE.txt").read_text(encoding="utf-8")
+    # The Qt source named is the one the DLLs were built from: the version that Qt6Core.dll
+    # gives in its build string (QLibraryInfo::build()), in Debian's source package of it.
+    built = re.search(rb"Qt (\d+\.\d+\.\d+) \(x86_64", (folder / "Qt6Core.dll").read_bytes())
+    if built is None:
+        failures.append("Qt6Core.dll holds no build string 'Qt X.Y.Z (x86_64': update this test")
+    else:
+        version = built.group(1).decode()
+        if not (source.startswith(f"Qt {version}:") and f"qt6-base, version {version}+dfsg-" in source):
+            failures.append(f"Qt/SOURCE.txt does not name Qt {version}, which Qt6Core.dll is, "
+                            f"and its Debian source qt6-base {version}+dfsg-*")
+        else:
+            print(f"ok: Qt/SOURCE.txt names Qt {version}'s source, which the DLLs are built from")
     for name in re.findall(r"^    (\S+)$", source.split("third-party/:")[-1], re.M):
         if not (licences / "Qt" / "third-party" / f"{name}.txt").is_file():
             failures.append(f"SOURCE.txt lists {name}, which has no notice")

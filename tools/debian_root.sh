@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a command in a Debian root of another release, as on a machine of that release:
+#
+#   tools/debian_root.sh SUITE ROOT KEY CHECKOUT -- CMD...
+#
+# ROOT is made (anew when it is missing, was made for another KEY, or is older than a week) with
+# mmdebstrap from this machine's own Debian mirror: the release's required packages and sudo,
+# then what `./dev setup` installs, run by an ordinary user through sudo, as the README has a user
+# do. KEY stands for what the root was made with (./dev passes a hash of its package list).
+# CMD then runs inside ROOT, with CHECKOUT bind-mounted at its own path and its working folder,
+# in a mount and PID namespace of its own entered through pivot_root: a chroot would leave the
+# process in the host's root, where the kernel refuses the user namespaces that the isolated
+# tests make. It runs as the caller of ./dev (VELKARO_ROOT_USER=UID:GID, which ./dev sets when it
+# calls this through sudo), or as root; /tmp, /run and the home folder are new and empty each time.
+# Needs root, mmdebstrap and util-linux's unshare.
+set -euo pipefail
+
+max_age_days=7
+
+die() {
+    echo "debian_root: $*" >&2
+    exit 1
+}
+
+# This machine's Debian mirror and security mirror, as apt has them configured (one-line or
+# deb822 sources alike), for the main suite and for the security suite.
+host_mirror() {
+    local codename=$1 wanted=$2
+    # shellcheck disable=SC2016 # apt's own $(FIELD) placeholders
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 2>/dev/null |
+        awk -v release="$codename$wanted" '$2 == release { print $1; exit }'
+}
+
+mirror_lines() {
+    local suite=$1 codename uri security
+    # shellcheck source=/dev/null
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    uri=$(host_mirror "$codename" "")
+    security=$(host_mirror "$codename" -security)
+    # Not on Debian, or no Debian entry: Debian's own redirector.
+    uri=${uri:-http://deb.debian.org/debian/}
+    echo "deb $uri $suite main"
+    echo "deb $uri $suite-updates main"
+    [ -z "$security" ] || echo "deb $security $suite-security main"
+}
+
+# Enters ROOT in a new mount and PID namespace and runs CMD there as root, with each DIR
+# bind-mounted at its own path. Called through unshare as `--inside ROOT DIR... -- CMD...`.
+inside() {
+    local root=$1
+    shift
+    local dirs=()
+    while [ "$1" != -- ]; do
+        dirs+=("$1")
+        shift
+    done
+    shift
+    mount --make-rprivate /
+    mount --bind "$root" "$root"
+    local dir
+    for dir in "${dirs[@]}"; do
+        mkdir -p "$root$dir"
+        mount --rbind "$dir" "$root$dir"
+    done
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    local fresh
+    for fresh in /tmp /run /root /home; do
+        mount -t tmpfs -o mode=0755 tmpfs "$root$fresh"
+    done
+    chmod 1777 "$root/tmp"
+    mkdir -p "$root/run/user" "$root/.oldroot"
+    # The host's name and name servers: the same machine, on the same network.
+    cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+    cp /etc/hosts "$root/etc/hosts" 2>/dev/null || true
+    cd "$root"
+    pivot_root . .oldroot
+    umount -l /.oldroot
+    rmdir /.oldroot
+    exec "$@"
+}
+
+# Runs CMD in ROOT as root, with DIR bound at its own path and as the working folder.
+enter() {
+    local root=$1 dir=$2
+    shift 2
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    unshare --mount --pid --fork --kill-child "$0" --inside "$root" "$dir" -- \
+        env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" CI="${CI:-}" \
+        sh -c 'cd "$1" && shift && exec "$@"' sh "$dir" "$@"
+}
+
+# Runs CMD in ROOT as the ordinary user UID:GID (made in the root when it has none of that id),
+# with a home folder of its own and sudo without a password, as a desktop user has.
+enter_as() {
+    local root=$1 ids=$2 dir=$3
+    shift 3
+    local uid=${ids%:*} gid=${ids#*:}
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    enter "$root" "$dir" sh -c '
+        uid=$1 gid=$2
+        shift 2
+        getent group "$gid" >/dev/null || groupadd -g "$gid" "velkaro-$gid"
+        name=$(getent passwd "$uid" | cut -d: -f1)
+        if [ -z "$name" ]; then
+            name=velkaro-$uid
+            useradd -M -N -u "$uid" -g "$gid" -s /bin/bash "$name"
+        fi
+        echo "$name ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/velkaro-user
+        chmod 0440 /etc/sudoers.d/velkaro-user
+        home=/home/$name
+        install -d -o "$uid" -g "$gid" "$home"
+        exec setpriv --reuid="$uid" --regid="$gid" --init-groups \
+            env HOME="$home" USER="$name" LOGNAME="$name" "$@"
+    ' sh "$uid" "$gid" "$@"
+}
+
+fresh() {
+    local root=$1 key=$2
+    [ -f "$root/.velkaro-root" ] || return 1
+    [ "$(cat "$root/.velkaro-root")" = "$key" ] || return 1
+    [ -n "$(find "$root/.velkaro-root" -mtime -"$max_age_days")" ]
+}
+
+make_root() {
+    local suite=$1 root=$2 key=$3 checkout=$4 made=$2.new
+    command -v mmdebstrap >/dev/null || die "mmdebstrap is not installed"
+    local mirrors=()
+    mapfile -t mirrors < <(mirror_lines "$suite")
+    echo "debian_root: making a Debian $suite root in $root from ${mirrors[0]#deb }"
+    rm -rf "$made"
+    mkdir -p "$(dirname "$root")"
+    mmdebstrap --mode=root --variant=required --include=sudo --aptopt='Acquire::Retries "3"' --quiet \
+        "$suite" "$made" "${mirrors[@]}"
+    # What the README has a Debian user run, as an ordinary user whose sudo asks no password.
+    enter_as "$made" 1000:1000 "$checkout" ./dev setup
+    rm -rf "$root"
+    mv "$made" "$root"
+    echo "$key" >"$root/.velkaro-root"
+}
+
+if [ "${1:-}" = --inside ]; then
+    shift
+    inside "$@"
+fi
+
+if [ $# -lt 6 ] || [ "$5" != -- ]; then
+    die "usage: debian_root.sh SUITE ROOT KEY CHECKOUT -- CMD..."
+fi
+suite=$1 root=$2 key=$3 checkout=$(realpath "$4")
+shift 5
+[ "$(id -u)" -eq 0 ] || die "needs root (./dev runs it through sudo)"
+fresh "$root" "$key" || make_root "$suite" "$root" "$key" "$checkout"
+if [ -n "${VELKARO_ROOT_USER:-}" ]; then
+    enter_as "$root" "$VELKARO_ROOT_USER" "$checkout" "$@"
+else
+    enter "$root" "$checkout" "$@"
+fi
