@@ -115,12 +115,8 @@ class ResultExplanationTest : public MainWindowFixture {
         QVERIFY(result != nullptr);
         QCOMPARE(result->role(), QAccessible::EditableText);
         QVERIFY(result->state().readOnly);
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-        // The program's own interface (before Qt 6.5) marks the box not editable; Qt 6.8's marks
-        // every line edit editable, read-only or not (seen with 6.8.2). What a screen reader says
-        // rests on readOnly ("read only"), and the box refusing a change is checked below.
+        // Qt's own interface marks every line edit editable, read-only or not (seen with 6.8.2).
         QVERIFY(!result->state().editable);
-#endif
         QCOMPARE(result->text(QAccessible::Value), QStringLiteral("0.012"));
         QAccessibleTextInterface* text = result->textInterface();
         QVERIFY(text != nullptr);
