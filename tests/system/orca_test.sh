@@ -13,11 +13,25 @@ source "$here/accessibility_session.sh"
 
 start_accessible_desktop
 # speech-dispatcher aborts or hangs when it finds no sound device; a null one takes the sound.
+# speech-dispatcher 0.12 tries PipeWire and PulseAudio first and then loads no output module: told
+# to use ALSA, it plays into the null device.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+printf 'Include "/etc/speech-dispatcher/speechd.conf"\nAudioOutputMethod "alsa"\n' \
+    >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+
+# A process of this user named orca, as the user's own screen reader is: the test's Orca runs
+# beside it and leaves it alone (Orca's own launcher refuses to start beside it, and with
+# --replace kills it).
+mkdir "$scratch/stand-in"
+cp /bin/sleep "$scratch/stand-in/orca"
+"$scratch/stand-in/orca" 600 &
+stand_in=$!
+at_exit "kill $stand_in 2>/dev/null"
 
 speech=$scratch/speech.log
 : >"$speech"
-/usr/bin/python3 "$here/orca_speech.py" "$speech" --replace >"$scratch/orca.out" 2>&1 &
+/usr/bin/python3 "$here/orca_speech.py" "$speech" >"$scratch/orca.out" 2>&1 &
 orca=$!
 at_exit "kill $orca 2>/dev/null"
 orca_on() { grep -q "Screen reader on" "$speech"; }
@@ -33,3 +47,5 @@ wait_for_windows 1 >/dev/null
 
 PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
     fail "Orca did not say it: $(tail -n 20 "$speech")"
+running "$stand_in" || fail "the other process named orca was ended"
+echo "ok: the other process named orca still runs"
