@@ -46,6 +46,15 @@ def application():
     return None
 
 
+# The role names the checks use, whatever the AT-SPI library spells them (at-spi2-core 2.56 of
+# Debian 13 says "button" where 2.46 of Debian 12 says "push button").
+ROLE_NAMES = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_of(accessible):
+    return ROLE_NAMES.get(accessible.getRole(), accessible.getRoleName())
+
+
 def windows(app):
     return [app.getChildAtIndex(i) for i in range(app.childCount)]
 
@@ -104,18 +113,18 @@ MAIN_CONTROLS = [
 
 
 def check_main_window(window):
-    expect("the main window's role", window.getRoleName(), "filler")
+    expect("the main window's role", role_of(window), "filler")
     expect("the main window's name", window.name, "Velkaro")
     controls = children(window)
     expect("the main window's controls",
-           [(c.getRoleName(), c.name) for c in controls],
+           [(role_of(c), c.name) for c in controls],
            [(role, name) for role, name, _, _ in MAIN_CONTROLS])
     for control, (role, name, relation, targets) in zip(controls, MAIN_CONTROLS):
         if relation is not None:
             expect(f"the {role} {name}'s {relation.value_nick}", related(control, relation),
                    targets)
         expect(f"the {role} {name}'s description before a query", control.description, "")
-    by_name = {(c.getRoleName(), c.name): c for c in controls}
+    by_name = {(role_of(c), c.name): c for c in controls}
     main_parameter = by_name[("text", "主参数(mm)")]
     result = by_name[("text", "公差值(mm)")]
     expect("the main parameter's text", text(main_parameter), "50")
@@ -127,7 +136,7 @@ def check_main_window(window):
         fail("the result box is not read-only")
     print("ok: the main parameter box is editable, the result box read-only")
     grades = children(children(by_name[("combo box", "7")])[0])
-    expect("the grade list", [(g.getRoleName(), g.name) for g in grades],
+    expect("the grade list", [(role_of(g), g.name) for g in grades],
            [("list item", str(grade)) for grade in range(1, 13)])
     return by_name
 
@@ -144,11 +153,11 @@ def check_examples_window(app, press_open, rows_path):
     # The main window holds nine controls, the examples window one.
     examples_window = poll("the examples window",
                            lambda: next((w for w in windows(app) if w.childCount == 1), None))
-    expect("the examples window's role", examples_window.getRoleName(), "filler")
+    expect("the examples window's role", role_of(examples_window), "filler")
     expect("the examples window's name", examples_window.name, "Velkaro")
     picture = examples_window.getChildAtIndex(0)
     title, rows = read_rows(rows_path)
-    expect("the picture's role", picture.getRoleName(), "image")
+    expect("the picture's role", role_of(picture), "image")
     expect("the picture's name", picture.name, title)
     described = picture.description.split("\n")
     expect("the picture's description",

@@ -33,7 +33,7 @@ wait_for_windows 2 >/dev/null
 import pyatspi
 app = next(a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Velkaro")
 window = next(w for w in app if w.childCount > 1)
-button = next(c for c in window if c.getRoleName() == "push button" and c.name == "退出")
+button = next(c for c in window if c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name == "退出")
 action = button.queryAction()
 action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
 PY

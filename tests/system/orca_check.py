@@ -12,7 +12,7 @@ table's rows. Prints what Orca said after each key.
 import subprocess
 import sys
 
-from atspi_check import application, children, fail, poll, read_rows, windows
+from atspi_check import application, children, fail, poll, read_rows, role_of, windows
 
 # Each query, and what Orca must say after Space on 查询: the cleared box and
 # why, the value and what it rests on, the value left as it was and why, and
@@ -54,7 +54,10 @@ def focus_and_press(speech, control):
     """Puts the focus on a button, waits until Orca has said so, presses Space."""
     speech.mark()
     control.queryComponent().grabFocus()
-    speech.hear(f"{control.name} has the focus", f"{control.name} push button")
+    # Orca 43 says "push button", Orca 48 "button".
+    poll(f"Orca to say {control.name} has the focus",
+         lambda: any(f"{control.name} {kind}" in speech.said() for kind in ("push button", "button")),
+         20)
     speech.mark()
     press_key("space")
 
@@ -65,9 +68,9 @@ def main():
     app = poll("the program on the accessibility bus", application)
     main_window = poll("the main window", lambda: windows(app)[0] if app.childCount == 1 else None)
     speech.hear("the window and its focus", "Velkaro", "公差值(mm) read only text")
-    controls = {(c.getRoleName(), c.name): c for c in children(main_window)}
+    controls = {(role_of(c), c.name): c for c in children(main_window)}
     main_parameter = controls[("text", "主参数(mm)")]
-    grade = children(next(c for c in controls.values() if c.getRoleName() == "combo box"))[1]
+    grade = children(next(c for c in controls.values() if role_of(c) == "combo box"))[1]
 
     for main_text, grade_text, wanted in QUERIES:
         main_parameter.queryEditableText().setTextContents(main_text)
