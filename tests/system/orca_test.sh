@@ -40,12 +40,14 @@ wait_until 30 orca_on || fail "Orca did not start: $(tail -n 20 "$scratch/orca.o
 # Orca turns the program's accessibility on, as on a desktop.
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export QT_QPA_PLATFORM=xcb
-"$program" &
+"$program" 2>"$scratch/program.err" &
 app=$!
 at_exit "kill $app 2>/dev/null"
 wait_for_windows 1 >/dev/null
 
 PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
     fail "Orca did not say it: $(tail -n 20 "$speech")"
+[ ! -s "$scratch/program.err" ] || fail "the program wrote on standard error: $(cat "$scratch/program.err")"
+echo "ok: nothing on the program's standard error"
 running "$stand_in" || fail "the other process named orca was ended"
 echo "ok: the other process named orca still runs"
