@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
-#include "qt_workarounds/atspi_subscription_warning.h"
+#include "qt_workarounds/atspi_bridge_warnings.h"
 #include "resources/resource_image.h"
 #include "startup/caption_font.h"
 #include "widgets/line_edit_accessible.h"
@@ -37,7 +37,7 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
-    drop_unhandled_subscription_warning();
+    drop_handled_atspi_warnings();
     mend_line_edit_accessibility();
     keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font

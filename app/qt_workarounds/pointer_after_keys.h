@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <memory>
+
+namespace velkaro::ui {
+
+// Keeps typed keys and the clicks after them in order while an assistive technology listens.
+// Qt's AT-SPI bridge (an application event filter) takes every key the window system delivers
+// to a window, asks the accessibility registry over D-Bus whether a listener consumes it (an
+// asynchronous call, answered in 7 to 88 ms while Orca speaks, 100 ms at most) and posts a copy
+// to the window when the answer comes; the window hands the copy to whichever control has the
+// focus by then. Clicks are not held, so one that comes meanwhile moves the focus first: "50"
+// typed into the main parameter and 查询 clicked at once showed the result for 5 mm, and a
+// click into the grade box took the "0". Seen with Qt 6.4.2 and Qt 6.8.2 (the bridge unchanged)
+// with Orca 43 and 48; measured by tests/system/key_order_test.sh, which types and clicks
+// through the X server with Orca running.
+// Called from QApplication::notify(), which runs before every event filter, the bridge's
+// included: it counts the keys the bridge takes on their way to a window, holds the pointer
+// events (clicks, moves, the wheel) that come while any is outstanding, and sends them in their
+// order once the keys before them have been delivered, or 250 ms after the last key was taken
+// (a key the screen reader consumed is never delivered). Without an assistive technology it
+// passes every event straight on.
+class PointerAfterKeys {
+  public:
+    PointerAfterKeys();
+
+    // Delivers `event` to `receiver` through QApplication::notify() of `application`, or holds
+    // it for later (and returns true, as an event taken).
+    bool notify(QApplication& application, QObject* receiver, QEvent* event);
+
+  private:
+    bool deliver_key(QApplication& application, QWindow& window, QEvent* event);
+    void hold(QWindow& window, const QEvent& event);
+    void send_held();
+
+    // Keys taken by the bridge and not yet delivered.
+    int outstanding_keys_ = 0;
+    // The held pointer events, oldest first, each with its window.
+    std::deque<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> held_;
+    QTimer give_up_;
+};
+
+}  // namespace velkaro::ui
