@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt_workarounds/pointer_after_keys.h"
 
-#include <QAccessible>
 #include <QEvent>
 
 #include <chrono>
@@ -33,12 +32,12 @@ class Arrival : public QObject {
 
 }  // namespace
 
-PointerAfterKeys::PointerAfterKeys() {
+PointerAfterKeys::PointerAfterKeys(bool (*listening)()) : listening_(listening) {
     using namespace std::chrono_literals;
     give_up_.setSingleShot(true);
     give_up_.setInterval(250ms);
     QObject::connect(&give_up_, &QTimer::timeout, [this] {
-        outstanding_keys_ = 0;
+        keys_delivered_ = keys_taken_;
         send_held();
     });
 }
@@ -56,14 +55,14 @@ bool PointerAfterKeys::notify(QApplication& application, QObject* receiver, QEve
         return application.QApplication::notify(receiver, event);
     }
     auto* window = qobject_cast<QWindow*>(receiver);
-    if (window == nullptr || (!QAccessible::isActive() && held_.empty())) {
+    if (window == nullptr || (!listening_() && held_.empty())) {
         return application.QApplication::notify(receiver, event);
     }
     if (is_key(*event)) {
         return deliver_key(application, *window, event);
     }
     if (event->spontaneous() && event->isPointerEvent() &&
-        (outstanding_keys_ > 0 || !held_.empty())) {
+        (keys_delivered_ < keys_taken_ || !held_.empty())) {
         hold(*window, *event);
         return true;
     }
@@ -74,8 +73,10 @@ bool PointerAfterKeys::deliver_key(QApplication& application, QWindow& window, Q
     if (!event->spontaneous()) {
         // The bridge's copy of a key it took, posted once the registry answered.
         const bool result = application.QApplication::notify(&window, event);
-        if (outstanding_keys_ > 0 && --outstanding_keys_ == 0) {
-            give_up_.stop();
+        if (keys_delivered_ < keys_taken_) {
+            if (++keys_delivered_ == keys_taken_) {
+                give_up_.stop();
+            }
             send_held();
         }
         return result;
@@ -88,23 +89,23 @@ bool PointerAfterKeys::deliver_key(QApplication& application, QWindow& window, Q
         guard->removeEventFilter(&arrival);
     }
     if (!arrival.seen()) {
-        ++outstanding_keys_;
+        ++keys_taken_;
         give_up_.start();
     }
     return result;
 }
 
 void PointerAfterKeys::hold(QWindow& window, const QEvent& event) {
-    held_.emplace_back(&window, std::unique_ptr<QEvent>(event.clone()));
+    held_.push_back({&window, std::unique_ptr<QEvent>(event.clone()), keys_taken_});
 }
 
-// Sent in order; a key taken meanwhile (a click can run a nested event loop) holds the rest.
+// Sent in order, each once the keys before it are in; the keys after it wait in the bridge.
 void PointerAfterKeys::send_held() {
-    while (!held_.empty() && outstanding_keys_ == 0) {
-        auto [window, event] = std::move(held_.front());
+    while (!held_.empty() && held_.front().keys_before <= keys_delivered_) {
+        Held next = std::move(held_.front());
         held_.pop_front();
-        if (window != nullptr) {
-            QCoreApplication::sendEvent(window, event.get());
+        if (next.window != nullptr) {
+            QCoreApplication::sendEvent(next.window, next.event.get());
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -23,13 +24,14 @@ namespace velkaro::ui {
 // through the X server with Orca running.
 // Called from QApplication::notify(), which runs before every event filter, the bridge's
 // included: it counts the keys the bridge takes on their way to a window, holds the pointer
-// events (clicks, moves, the wheel) that come while any is outstanding, and sends them in their
-// order once the keys before them have been delivered, or 250 ms after the last key was taken
+// events (clicks, moves, the wheel) that come while any is outstanding, and sends each, in their
+// order, once the keys taken before it have been delivered, or 250 ms after the last key was taken
 // (a key the screen reader consumed is never delivered). Without an assistive technology it
 // passes every event straight on.
 class PointerAfterKeys {
   public:
-    PointerAfterKeys();
+    // `listening` tells whether an assistive technology listens (the tests stand one in).
+    explicit PointerAfterKeys(bool (*listening)() = &QAccessible::isActive);
 
     // Delivers `event` to `receiver` through QApplication::notify() of `application`, or holds
     // it for later (and returns true, as an event taken).
@@ -40,10 +42,18 @@ class PointerAfterKeys {
     void hold(QWindow& window, const QEvent& event);
     void send_held();
 
-    // Keys taken by the bridge and not yet delivered.
-    int outstanding_keys_ = 0;
-    // The held pointer events, oldest first, each with its window.
-    std::deque<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> held_;
+    bool (*listening_)();
+    struct Held {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+        long long keys_before;  // the keys taken before it came
+    };
+
+    // Keys taken by the bridge, and those of them delivered (or given up on), since the start.
+    long long keys_taken_ = 0;
+    long long keys_delivered_ = 0;
+    // The held pointer events, oldest first.
+    std::deque<Held> held_;
     QTimer give_up_;
 };
 
