@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-from atspi_check import application, children, fail, poll, press, role_of, states, text, windows
+from atspi_check import application, children, fail, poll, role_of, states, text, windows
 
 
 def centre(accessible):
@@ -45,16 +45,14 @@ def set_text(box, value):
     poll(f"the text {value!r}", lambda: text(box) == value)
 
 
-def settled(read, seconds=2):
-    """What read() gives once it has not changed for half a second (within `seconds` more)."""
+def within(seconds, condition):
+    """Whether condition() turns true within the given time."""
     deadline = time.monotonic() + seconds
-    value, since = read(), time.monotonic()
-    while time.monotonic() < deadline and time.monotonic() - since < 0.5:
-        time.sleep(0.05)
-        latest = read()
-        if latest != value:
-            value, since = latest, time.monotonic()
-    return value
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
 
 
 def main():
@@ -81,9 +79,9 @@ def main():
         poll("the result cleared", lambda: text(result) == "")
         set_text(main_parameter, "")
         xdotool(click_at(main_box), typed("50"), click_at(query_button))
-        shown = settled(lambda: text(result))
-        print(f"run: main parameter {text(main_parameter)!r}, result {shown!r}")
-        right += shown == "0.012"
+        # Cleared first, the box shows the query's result as soon as it has run.
+        within(2, lambda: text(result) != "")
+        right += text(result) == "0.012"
     print(f"{'ok' if right == runs else 'FAIL'}: \"50\" typed and 查询 clicked at once gave 0.012"
           f" in {right} of {runs} runs")
     queries_right = right
@@ -93,9 +91,9 @@ def main():
         set_text(main_parameter, "")
         set_text(grade, "")
         xdotool(click_at(main_box), typed("50"), click_at(grade_box), typed("8"))
-        boxes = settled(lambda: (text(main_parameter), text(grade)))
-        print(f"run: boxes {boxes!r}")
-        right += boxes == ("50", "8")
+        # The three keys in the two boxes, wherever each landed (one that went elsewhere: 2 s).
+        within(2, lambda: len(text(main_parameter)) + len(text(grade)) == 3)
+        right += (text(main_parameter), text(grade)) == ("50", "8")
     print(f"{'ok' if right == runs else 'FAIL'}: \"50\" typed, the grade box clicked and \"8\" typed"
           f" left each box with its keys in {right} of {runs} runs")
     if queries_right != runs or right != runs:

@@ -52,7 +52,8 @@ read_window() { grep -q "公差值(mm) read only text" "$speech"; }
 wait_until 20 read_window || fail "Orca did not read the window: $(tail -n 20 "$speech")"
 PYTHONPATH=$here /usr/bin/python3 "$here/key_order_check.py" 20
 PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
-    fail "Orca did not say it: $(tail -n 20 "$speech")"
+    fail "Orca did not say it: $(tail -n 20 "$speech")
+Orca's output: $(tail -n 20 "$scratch/orca.out")"
 [ ! -s "$scratch/program.err" ] || fail "the program wrote on standard error: $(cat "$scratch/program.err")"
 echo "ok: nothing on the program's standard error"
 running "$stand_in" || fail "the other process named orca was ended"
