@@ -32,8 +32,9 @@ bool handled_by_the_bridge(QtMsgType type, const QMessageLogContext& context,
         return false;
     }
     if (in_category(context, "qt.accessibility.atspi")) {
-        return message.startsWith(QLatin1StringView("Subscription string not handled:")) &&
-               message.contains(QLatin1StringView("\"Window:Destroy:\""));
+        return (message.startsWith(QLatin1StringView("Subscription string not handled:")) &&
+                message.contains(QLatin1StringView("\"Window:Destroy:\""))) ||
+               message.startsWith(QLatin1StringView("Could not find accessible on path:"));
     }
     return in_category(context, "default") &&
            ((message.startsWith(QLatin1StringView("QSpiApplication::keyEventError")) &&

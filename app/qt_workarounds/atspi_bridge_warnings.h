@@ -10,6 +10,10 @@ namespace velkaro::ui {
 //   `qt.accessibility.atspi: Subscription string not handled: "Window:Destroy:"` as Orca
 //   starts. Qt sends no such event, whatever the listener. Seen with Qt 6.8.2 and Orca 48
 //   (Debian 13); Qt 6.4.2 logs it at debug level, which is off.
+// - Qt 6.8 of a question about an object that is gone (`Could not find accessible on path:
+//   "/org/a11y/atspi/accessible/..."`): Orca 48 asks after the examples window as it closes, and
+//   the bridge answers with an error, as it should. Seen with Qt 6.8.2 and Orca 48; Qt 6.4.2
+//   logs it at debug level.
 // - of a key whose question to the accessibility registry got no answer within its 100 ms
 //   (`QSpiApplication::keyEventError "org.freedesktop.DBus.Error.NoReply" ...`, and the late
 //   answer's "notifyKeyboardListenerCallback with no queued key called"): the bridge then

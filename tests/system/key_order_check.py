@@ -4,7 +4,8 @@
 Run by orca_test.sh with Debian's /usr/bin/python3 (pyatspi), once Orca and
 the program run on the session's accessibility bus:
     key_order_check.py RUNS
-Through the X server (xdotool, in one command, so nothing comes between the
+Closes the examples window, if open, by a double-click on its picture. Then
+through the X server (xdotool, in one command, so nothing comes between the
 keys and the click): clicks into 主参数, types "50" and clicks 查询 at once,
 and reads the result; then types "50", clicks into the grade box and types
 "8" there, and reads both boxes. Each RUNS times; prints how many runs gave
@@ -58,6 +59,11 @@ def within(seconds, condition):
 def main():
     runs = int(sys.argv[1])
     app = poll("the program on the accessibility bus", application)
+    for examples_window in [w for w in windows(app) if w.childCount == 1]:
+        xdotool(["mousemove", *centre(examples_window.getChildAtIndex(0)),
+                 "click", "--repeat", "2", "--delay", "80", "1"])
+        poll("the examples window closed by a double-click", lambda: len(windows(app)) == 1)
+        print("ok: a double-click on the picture closes the examples window")
     main_window = poll("the main window", lambda: next(
         (w for w in windows(app) if w.childCount > 1), None))
     controls = {(role_of(c), c.name): c for c in children(main_window)}

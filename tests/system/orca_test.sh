@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What a blind user hears: Debian's Orca, on a private X server under openbox with a session bus
-# and AT-SPI registry of its own, and speech-dispatcher with no sound device. key_order_check.py
-# types and clicks as a fast user does and reads the boxes; orca_check.py presses 查询 for each
-# kind of outcome and 应用举例 as a user does, and reads what Orca says.
+# and AT-SPI registry of its own, and speech-dispatcher with no sound device. orca_check.py
+# presses 查询 for each kind of outcome and 应用举例 as a user does, and reads what Orca says;
+# key_order_check.py closes the examples window by a double-click, types and clicks as a fast user
+# does, and reads the boxes.
 #   orca_test.sh PROGRAM EXAMPLES_TABLE_TSV
 set -euo pipefail
 program=$1
@@ -46,14 +47,11 @@ app=$!
 at_exit "kill $app 2>/dev/null"
 wait_for_windows 1 >/dev/null
 
-# Orca has read the window: it listens to the keys. A fast user's keys and clicks, first, while
-# the examples window does not cover the main one.
-read_window() { grep -q "公差值(mm) read only text" "$speech"; }
-wait_until 20 read_window || fail "Orca did not read the window: $(tail -n 20 "$speech")"
-PYTHONPATH=$here /usr/bin/python3 "$here/key_order_check.py" 20
 PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
     fail "Orca did not say it: $(tail -n 20 "$speech")
 Orca's output: $(tail -n 20 "$scratch/orca.out")"
+# Last, as it leaves Orca 43 a backlog of events to work through: a fast user's keys and clicks.
+PYTHONPATH=$here /usr/bin/python3 "$here/key_order_check.py" 20
 [ ! -s "$scratch/program.err" ] || fail "the program wrote on standard error: $(cat "$scratch/program.err")"
 echo "ok: nothing on the program's standard error"
 running "$stand_in" || fail "the other process named orca was ended"
