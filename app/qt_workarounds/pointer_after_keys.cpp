@@ -2,8 +2,11 @@
 #include "qt_workarounds/pointer_after_keys.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace velkaro::ui {
@@ -30,6 +33,55 @@ class Arrival : public QObject {
     bool seen_ = false;
 };
 
+// What sends a mouse, wheel or enter event again, later; empty for another kind. The event is
+// made anew as it is sent, not copied now: an event shares its point with the pointing device,
+// which Qt moves on with each event that follows.
+std::function<void(QWindow&)> resender(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const auto& mouse = static_cast<const QMouseEvent&>(event);
+            return
+                [type = mouse.type(), position = mouse.position(),
+                 scene_position = mouse.scenePosition(), global_position = mouse.globalPosition(),
+                 button = mouse.button(), buttons = mouse.buttons(), modifiers = mouse.modifiers(),
+                 device = mouse.pointingDevice(), timestamp = mouse.timestamp()](QWindow& window) {
+                    QMouseEvent again(type, position, scene_position, global_position, button,
+                                      buttons, modifiers, device);
+                    again.setTimestamp(timestamp);
+                    QCoreApplication::sendEvent(&window, &again);
+                };
+        }
+        case QEvent::Wheel: {
+            const auto& wheel = static_cast<const QWheelEvent&>(event);
+            return
+                [position = wheel.position(), global_position = wheel.globalPosition(),
+                 pixels = wheel.pixelDelta(), angle = wheel.angleDelta(), buttons = wheel.buttons(),
+                 modifiers = wheel.modifiers(), phase = wheel.phase(), inverted = wheel.inverted(),
+                 source = wheel.source(), device = wheel.pointingDevice(),
+                 timestamp = wheel.timestamp()](QWindow& window) {
+                    QWheelEvent again(position, global_position, pixels, angle, buttons, modifiers,
+                                      phase, inverted, source, device);
+                    again.setTimestamp(timestamp);
+                    QCoreApplication::sendEvent(&window, &again);
+                };
+        }
+        case QEvent::Enter: {
+            const auto& enter = static_cast<const QEnterEvent&>(event);
+            return [position = enter.position(), scene_position = enter.scenePosition(),
+                    global_position = enter.globalPosition(),
+                    device = enter.pointingDevice()](QWindow& window) {
+                QEnterEvent again(position, scene_position, global_position, device);
+                QCoreApplication::sendEvent(&window, &again);
+            };
+        }
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 PointerAfterKeys::PointerAfterKeys(bool (*listening)()) : listening_(listening) {
@@ -54,6 +106,9 @@ bool PointerAfterKeys::notify(QApplication& application, QObject* receiver, QEve
     if constexpr (!bridge_takes_keys) {
         return application.QApplication::notify(receiver, event);
     }
+    if (!is_key(*event) && !event->isPointerEvent()) {
+        return application.QApplication::notify(receiver, event);
+    }
     auto* window = qobject_cast<QWindow*>(receiver);
     if (window == nullptr || (!listening_() && held_.empty())) {
         return application.QApplication::notify(receiver, event);
@@ -62,8 +117,7 @@ bool PointerAfterKeys::notify(QApplication& application, QObject* receiver, QEve
         return deliver_key(application, *window, event);
     }
     if (event->spontaneous() && event->isPointerEvent() &&
-        (keys_delivered_ < keys_taken_ || !held_.empty())) {
-        hold(*window, *event);
+        (keys_delivered_ < keys_taken_ || !held_.empty()) && hold(*window, *event)) {
         return true;
     }
     return application.QApplication::notify(receiver, event);
@@ -95,8 +149,19 @@ bool PointerAfterKeys::deliver_key(QApplication& application, QWindow& window, Q
     return result;
 }
 
-void PointerAfterKeys::hold(QWindow& window, const QEvent& event) {
-    held_.push_back({&window, std::unique_ptr<QEvent>(event.clone()), keys_taken_});
+bool PointerAfterKeys::hold(QWindow& window, const QEvent& event) {
+    std::function<void(QWindow&)> send = resender(event);
+    if (!send) {
+        return false;
+    }
+    // The window gives the widgets a double-click's second press as the double-click alone,
+    // after it: the press is known by a flag that an event made anew cannot carry, and goes.
+    if (event.type() == QEvent::MouseButtonDblClick && !held_.empty() &&
+        held_.back().type == QEvent::MouseButtonPress && held_.back().window == &window) {
+        held_.pop_back();
+    }
+    held_.push_back({&window, event.type(), std::move(send), keys_taken_});
+    return true;
 }
 
 // Sent in order, each once the keys before it are in; the keys after it wait in the bridge.
@@ -105,7 +170,7 @@ void PointerAfterKeys::send_held() {
         Held next = std::move(held_.front());
         held_.pop_front();
         if (next.window != nullptr) {
-            QCoreApplication::sendEvent(next.window, next.event.get());
+            next.send(*next.window);
         }
     }
 }

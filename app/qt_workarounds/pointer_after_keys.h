@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include <deque>
-#include <memory>
+#include <functional>
 
 namespace velkaro::ui {
 
@@ -19,15 +19,18 @@ namespace velkaro::ui {
 // to the window when the answer comes; the window hands the copy to whichever control has the
 // focus by then. Clicks are not held, so one that comes meanwhile moves the focus first: "50"
 // typed into the main parameter and 查询 clicked at once showed the result for 5 mm, and a
-// click into the grade box took the "0". Seen with Qt 6.4.2 and Qt 6.8.2 (the bridge unchanged)
-// with Orca 43 and 48; measured by tests/system/key_order_test.sh, which types and clicks
-// through the X server with Orca running.
+// click into the grade box took the "0". Seen with Qt 6.4.2 and Orca 43 (Debian 12): 9 and 14
+// of 20 runs right alone, 0 to 8 of 20 with a second session beside it. With Qt 6.8.2 and
+// Orca 48 (Debian 13) the bridge takes every key all the same (210 in one run of the test), but
+// the registry answers before the click comes, and 20 of 20 were right. Measured by
+// tests/system/key_order_check.py (run by orca_test.sh), which types and clicks through the X
+// server with Orca running, and by tests/ui/pointer_after_keys_test.cpp with a stand-in bridge.
 // Called from QApplication::notify(), which runs before every event filter, the bridge's
 // included: it counts the keys the bridge takes on their way to a window, holds the pointer
-// events (clicks, moves, the wheel) that come while any is outstanding, and sends each, in their
-// order, once the keys taken before it have been delivered, or 250 ms after the last key was taken
-// (a key the screen reader consumed is never delivered). Without an assistive technology it
-// passes every event straight on.
+// events (clicks, moves, the wheel, the pointer entering) that come while any is outstanding, and
+// sends each, in their order, once the keys taken before it have been delivered, or 250 ms after
+// the last key was taken (a key the screen reader consumed is never delivered). Without an
+// assistive technology it passes every event straight on.
 class PointerAfterKeys {
   public:
     // `listening` tells whether an assistive technology listens (the tests stand one in).
@@ -39,13 +42,16 @@ class PointerAfterKeys {
 
   private:
     bool deliver_key(QApplication& application, QWindow& window, QEvent* event);
-    void hold(QWindow& window, const QEvent& event);
+    // Whether it holds `event` (to send it again later): those of a mouse, the wheel and the
+    // pointer entering.
+    bool hold(QWindow& window, const QEvent& event);
     void send_held();
 
     bool (*listening_)();
     struct Held {
         QPointer<QWindow> window;
-        std::unique_ptr<QEvent> event;
+        QEvent::Type type;
+        std::function<void(QWindow&)> send;
         long long keys_before;  // the keys taken before it came
     };
 

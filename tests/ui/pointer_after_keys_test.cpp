@@ -123,6 +123,19 @@ class PointerAfterKeysTest : public velkaro::testing_support::MainWindowFixture 
         QTRY_COMPARE(result_box()->selectedText(), QStringLiteral("0.012"));
     }
 
+    // A drag that came while keys were held selects what it went over, the keys in.
+    void aHeldDragSelectsAfterTheKeys() {
+        QLineEdit* box = main_parameter_box();
+        click(box);
+        type(QStringLiteral("1"));
+        const QPoint left = box->mapTo(main_window(), QPoint(1, box->height() / 2));
+        const QPoint right = box->mapTo(main_window(), QPoint(box->width() - 2, box->height() / 2));
+        QTest::mousePress(window(), Qt::LeftButton, {}, left);
+        QTest::mouseMove(window(), right);
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, right);
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("501"));
+    }
+
     // A key the screen reader consumed is never delivered: the click goes on soon all the same.
     void aConsumedKeyHoldsTheClickBackBriefly() {
         bridge_.consume = true;
