@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <memory>
 
 #include "main_window_fixture.h"
 #include "qt_workarounds/pointer_after_keys.h"
@@ -47,9 +48,11 @@ class SlowBridge : public QObject {
             return false;
         }
         if (!consume) {
-            QEvent* copy = event->clone();
-            QTimer::singleShot(delay, window,
-                               [window, copy] { QCoreApplication::postEvent(window, copy); });
+            // Freed with the timer's functor if the window goes first.
+            std::shared_ptr<QEvent> copy(event->clone());
+            QTimer::singleShot(delay, window, [window, copy] {
+                QCoreApplication::postEvent(window, copy->clone());
+            });
         }
         return true;
     }
