@@ -20,8 +20,8 @@ namespace velkaro::ui {
 // focus by then. Clicks are not held, so one that comes meanwhile moves the focus first: "50"
 // typed into the main parameter and 查询 clicked at once showed the result for 5 mm, and a
 // click into the grade box took the "0". Seen with Qt 6.4.2 and Orca 43 (Debian 12): 9 and 14
-// of 20 runs right alone, 0 to 8 of 20 with a second session beside it. With Qt 6.8.2 and
-// Orca 48 (Debian 13) the bridge takes every key all the same (210 in one run of the test), but
+// of 20 runs right alone, 4 to 8 and 0 to 3 of 20 with a second session beside it. With Qt 6.8.2
+// and Orca 48 (Debian 13) the bridge takes every key all the same (210 in one run of the test), but
 // the registry answers before the click comes, and 20 of 20 were right. Measured by
 // tests/system/key_order_check.py (run by orca_test.sh), which types and clicks through the X
 // server with Orca running, and by tests/ui/pointer_after_keys_test.cpp with a stand-in bridge.
