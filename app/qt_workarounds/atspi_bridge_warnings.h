@@ -15,10 +15,10 @@ namespace velkaro::ui {
 //   the bridge answers with an error, as it should. Seen with Qt 6.8.2 and Orca 48; Qt 6.4.2
 //   logs it at debug level.
 // - of a key whose question to the accessibility registry got no answer within its 100 ms
-//   (`QSpiApplication::keyEventError "org.freedesktop.DBus.Error.NoReply" ...`, and the late
-//   answer's "notifyKeyboardListenerCallback with no queued key called"): the bridge then
-//   delivers the keys it held. Seen with Qt 6.4.2 and Orca 43 when keys are typed fast while
-//   Orca speaks.
+//   (`QSpiApplication::keyEventError "org.freedesktop.DBus.Error.NoReply" ...`): the bridge
+//   then delivers the keys it held. Seen with Qt 6.4.2 and Orca 43 when keys are typed fast
+//   while Orca speaks. The late answer that can follow finds no key left and says so
+//   ("notifyKeyboardListenerCallback with no queued key called", read in the bridge's code).
 // Measured by tests/system/orca_test.sh, which fails on any line on the program's standard
 // error. Only these messages are dropped; every other goes where it went.
 void drop_handled_atspi_warnings();
