@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         platform.tell_problem();
         return 1;
     }
-    QApplication app(argc, argv);
+    velkaro::ui::Application app(argc, argv);
     platform.release();
     if (const auto status = velkaro::ui::reject_leftover_arguments(QApplication::arguments())) {
         return *status;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTranslator>
 
+#include "qt_workarounds/atspi_bridge_warnings.h"
 #include "qt_workarounds/line_edit_text_runs.h"
 #include "qt_workarounds/theme_font.h"
 #include "qt_workarounds/tooltip_palette.h"
@@ -47,6 +48,7 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
+    drop_handled_atspi_warnings();
     mend_line_edit_accessibility();
     keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font

@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QApplication>
+
+#include "qt_workarounds/pointer_after_keys.h"
+
 namespace velkaro::ui {
+
+// The program's QApplication: Qt's, with every event passed through what keeps keys and
+// clicks in order while a screen reader runs.
+class Application : public QApplication {
+  public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        return pointer_after_keys_.notify(*this, receiver, event);
+    }
+
+  private:
+    PointerAfterKeys pointer_after_keys_;
+};
 
 // Sets up the running QApplication for the windows: its name and version, Qt's Chinese
 // texts, the caption font for every text, readable tooltips and the program icon.

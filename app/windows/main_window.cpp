@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "windows/main_window.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include <string>
 
+#include "qt_workarounds/result_speech.h"
 #include "qt_workarounds/wayland_hide_race.h"
 #include "resources/control_names.h"
 #include "tolerance/explanation.h"
@@ -110,24 +110,19 @@ void MainWindow::apply(const QueryOutcome& outcome) {
     result_box_->setToolTip(QString::fromStdString(explain(outcome, was_empty)));
     result_box_->setAccessibleDescription(
         QString::fromStdString(spoken_explanation(outcome, was_empty)));
-    // Screen readers speak a change only where the focus is (Qt 6.4 has no
-    // announcements): while one may listen, the focus goes to the result box,
-    // which it reads once this handler has returned. Before the text changes,
-    // or Orca learns of the focus from the caret's move and says nothing.
-    if (QAccessible::isActive()) {
-        result_box_->setFocus(Qt::OtherFocusReason);
-    }
-    switch (outcome.action) {
-        case ResultAction::show:
-            result_box_->setText(QString::fromUtf8(outcome.text.data(),
-                                                   static_cast<qsizetype>(outcome.text.size())));
-            break;
-        case ResultAction::clear:
-            result_box_->clear();
-            break;
-        case ResultAction::leave_unchanged:
-            break;
-    }
+    apply_heard(*result_box_, [this, &outcome] {
+        switch (outcome.action) {
+            case ResultAction::show:
+                result_box_->setText(QString::fromUtf8(
+                    outcome.text.data(), static_cast<qsizetype>(outcome.text.size())));
+                break;
+            case ResultAction::clear:
+                result_box_->clear();
+                break;
+            case ResultAction::leave_unchanged:
+                break;
+        }
+    });
 }
 
 void MainWindow::exit_program() {

@@ -6,8 +6,9 @@ bus the program is registered on:
     atspi_check.py EXAMPLES_TABLE_TSV
 Checks the roles, names, relations, states and descriptions of every control
 of both windows, presses 查询 through the action interface and reads the
-result's text and description, and that the focus moved to the result
-box (the accessibility bus is on) and Tab leads back to 查询, opens the examples window the same way and
+result's text and description, and that the focus stayed on 查询 (Qt 6.8,
+which announces the result) or moved to the result box (the accessibility bus
+is on) and Tab leads back to 查询, opens the examples window the same way and
 reads its picture's name and description against the table's rows. Leaves
 the program running with both windows open; prints one "ok:" line a check.
 """
@@ -44,6 +45,20 @@ def application():
         if app is not None and app.name == "Velkaro":
             return app
     return None
+
+
+# The role names the checks use, whatever the AT-SPI library spells them (at-spi2-core 2.56 of
+# Debian 13 says "button" where 2.46 of Debian 12 says "push button").
+ROLE_NAMES = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_of(accessible):
+    return ROLE_NAMES.get(accessible.getRole(), accessible.getRoleName())
+
+
+def qt_version(app):
+    """The Qt version the program runs with, as (major, minor)."""
+    return tuple(int(part) for part in app.toolkitVersion.split(".")[:2])
 
 
 def windows(app):
@@ -176,20 +191,26 @@ def main():
     controls = check_main_window(main_window)
     result = controls[("text", "公差值(mm)")]
 
-    press(controls[("push button", "查询")])
+    query = controls[("push button", "查询")]
+    query.queryComponent().grabFocus()
+    poll("the focus on 查询", lambda: "focused" in states(query))
+    press(query)
     poll("the result 0.012", lambda: text(result) == "0.012")
     expect("the result's text after the query 50, 7", text(result), "0.012")
     explanation = "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"
     poll("the result's description", lambda: result.description == explanation)
     expect("the result's description", result.description, explanation)
-    # With the accessibility bus on, a query moves the focus to the result box,
-    # where a screen reader speaks; Tab leads back to 查询, as for everyone.
-    poll("the focus on the result box", lambda: "focused" in states(result))
-    print("ok: the result box has the focus after the query")
-    subprocess.run(["xdotool", "key", "Tab"], check=True)
-    poll("the focus back on 查询",
-         lambda: "focused" in states(controls[("push button", "查询")]))
-    print("ok: Tab from the result box leads to 查询")
+    if qt_version(app) >= (6, 8):
+        # Qt 6.8 announces the result: the focus stays on 查询 for the next query.
+        expect("the focus on 查询 after the query", "focused" in states(query), True)
+    else:
+        # Before it, with the accessibility bus on, a query moves the focus to the result box,
+        # where a screen reader speaks; Tab leads back to 查询, as for everyone.
+        poll("the focus on the result box", lambda: "focused" in states(result))
+        print("ok: the result box has the focus after the query")
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        poll("the focus back on 查询", lambda: "focused" in states(query))
+        print("ok: Tab from the result box leads to 查询")
 
     check_examples_window(app, lambda: press(controls[("push button", "应用举例")]), rows_path)
 

@@ -12,19 +12,28 @@ table's rows. Prints what Orca said after each key.
 import subprocess
 import sys
 
-from atspi_check import application, children, fail, poll, read_rows, windows
+from atspi_check import (application, children, fail, poll, qt_version, read_rows, role_of,
+                         states, windows)
 
-# Each query, and what Orca must say after Space on 查询: the cleared box and
-# why, the value and what it rests on, the value left as it was and why, and
-# the part of the main parameter that was not read.
-# The value is said whole, as an utterance of its own.
+# Each query, the value the result box shows after it (None: none) and what
+# Orca must say of it: why the box was cleared, what the value rests on, why it
+# was left as it was, or the part of the main parameter that was not read.
 QUERIES = [
-    ("1200", "7", ["公差值已清空：L = 1200 mm 不在 0 < L ≤ 1000 mm 之内"]),
-    ("50", "7", ["公差值(mm)", "'0.012.'", "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"]),
-    ("50", "abc", ["'0.012.'", "公差等级不是数字；显示的仍是之前查询的结果"]),
-    ("40,5", "7",
-     ["'0.01.'", "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm"]),
+    ("1200", "7", None, "公差值已清空：L = 1200 mm 不在 0 < L ≤ 1000 mm 之内"),
+    ("50", "7", "0.012", "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"),
+    ("50", "abc", "0.012", "公差等级不是数字；显示的仍是之前查询的结果"),
+    ("40,5", "7", "0.01", "主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm"),
 ]
+
+
+def heard_outcome(announced, value, description):
+    """What Orca says of an outcome: with Qt 6.8 the program's announcement,
+    the focus staying on 查询; before it, the result box, where the focus
+    went: its name, its value whole (an utterance of its own), and its
+    description."""
+    if announced:
+        return [f"'公差值(mm)：{value}。{description}" if value else f"'{description}"]
+    return ["公差值(mm) read only text"] + ([f"'{value}.'"] if value else []) + [description]
 
 
 class Speech:
@@ -51,10 +60,16 @@ def press_key(key):
 
 
 def focus_and_press(speech, control):
-    """Puts the focus on a button, waits until Orca has said so, presses Space."""
-    speech.mark()
-    control.queryComponent().grabFocus()
-    speech.hear(f"{control.name} has the focus", f"{control.name} push button")
+    """Puts the focus on a button, unless it is there, waits until Orca has
+    said so, presses Space."""
+    if "focused" not in states(control):
+        speech.mark()
+        control.queryComponent().grabFocus()
+        # Orca 43 says "push button", Orca 48 "button".
+        poll(f"Orca to say {control.name} has the focus",
+             lambda: any(f"{control.name} {kind}" in speech.said()
+                         for kind in ("push button", "button")),
+             20)
     speech.mark()
     press_key("space")
 
@@ -65,15 +80,20 @@ def main():
     app = poll("the program on the accessibility bus", application)
     main_window = poll("the main window", lambda: windows(app)[0] if app.childCount == 1 else None)
     speech.hear("the window and its focus", "Velkaro", "公差值(mm) read only text")
-    controls = {(c.getRoleName(), c.name): c for c in children(main_window)}
+    controls = {(role_of(c), c.name): c for c in children(main_window)}
     main_parameter = controls[("text", "主参数(mm)")]
-    grade = children(next(c for c in controls.values() if c.getRoleName() == "combo box"))[1]
+    grade = children(next(c for c in controls.values() if role_of(c) == "combo box"))[1]
 
-    for main_text, grade_text, wanted in QUERIES:
+    announced = qt_version(app) >= (6, 8)
+    query = controls[("push button", "查询")]
+    for main_text, grade_text, value, description in QUERIES:
         main_parameter.queryEditableText().setTextContents(main_text)
         grade.queryEditableText().setTextContents(grade_text)
-        focus_and_press(speech, controls[("push button", "查询")])
-        speech.hear(f"the outcome of {main_text}/{grade_text}", *wanted)
+        focus_and_press(speech, query)
+        speech.hear(f"the outcome of {main_text}/{grade_text}",
+                    *heard_outcome(announced, value, description))
+        if announced and "focused" not in states(query):
+            fail(f"the focus left 查询 after the query {main_text}/{grade_text}")
         print(f"ok: after Space on 查询 for {main_text}/{grade_text} Orca says:")
         print(speech.said(), end="")
 
