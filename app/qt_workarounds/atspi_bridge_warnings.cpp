@@ -4,8 +4,7 @@
 #include <QtGlobal>
 
 // Seen and measured with Qt 6.4.2 and 6.8.2.
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && \
-    QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
 #define VELKARO_DROP_ATSPI_WARNINGS
 #include <QLatin1StringView>
 #include <QMessageLogContext>

@@ -95,8 +95,7 @@ PointerAfterKeys::PointerAfterKeys(bool (*listening)()) : listening_(listening) 
 }
 
 // The bridge is Linux's AT-SPI one; seen and measured with Qt 6.4.2 and 6.8.2.
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && \
-    QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
 constexpr bool bridge_takes_keys = true;
 #else
 constexpr bool bridge_takes_keys = false;
