@@ -58,11 +58,6 @@ inside() {
     shift
     mount --make-rprivate /
     mount --bind "$root" "$root"
-    local dir
-    for dir in "${dirs[@]}"; do
-        mkdir -p "$root$dir"
-        mount --rbind "$dir" "$root$dir"
-    done
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
@@ -71,6 +66,12 @@ inside() {
         mount -t tmpfs -o mode=0755 tmpfs "$root$fresh"
     done
     chmod 1777 "$root/tmp"
+    # After the fresh folders, so that a checkout under /tmp or a home folder stays in sight.
+    local dir
+    for dir in "${dirs[@]}"; do
+        mkdir -p "$root$dir"
+        mount --rbind "$dir" "$root$dir"
+    done
     mkdir -p "$root/run/user" "$root/.oldroot"
     # The host's name and name servers: the same machine, on the same network.
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
