@@ -18,7 +18,8 @@ keep_host_out
 
 # One case: SCREEN_W SCREEN_H DPI WORK_AREA ("x,y,w,h", or "none" for the whole screen).
 check_case() (
-    exit_actions=()
+    exit_actions=() # the case's own; the caller's run when it exits
+    export exit_actions
     trap run_exit_actions EXIT
     local w=$1 h=$2 dpi=$3 area=$4 name="$1x$2-$3dpi-${4//,/_}" work main examples id line
     work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-work-area.XXXXXX")
@@ -48,11 +49,12 @@ check_case() (
     while read -r line; do
         local left top width height work_x work_y work_w work_h
         read -r left top width height work_x work_y work_w work_h <<<"$line"
-        [ "$left" -ge "$work_x" ] && [ "$top" -ge "$work_y" ] &&
-            [ $((left + width)) -le $((work_x + work_w)) ] &&
-            [ $((top + height)) -le $((work_y + work_h)) ] ||
+        if [ "$left" -lt "$work_x" ] || [ "$top" -lt "$work_y" ] ||
+            [ $((left + width)) -gt $((work_x + work_w)) ] ||
+            [ $((top + height)) -gt $((work_y + work_h)) ]; then
             fail "$name: a window of ${width}x$height at $left,$top reaches outside the work area" \
                 "${work_w}x$work_h at $work_x,$work_y"
+        fi
     done <<<"$lines"
     # The table's bottom rule, a dark line a pixel or two from the bottom of the client area.
     local ex_w ex_h r g b bottom=
