@@ -29,11 +29,12 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF)
-# Features the program never uses. Some that it does not use stay all the same: the vista style
-# casts to QGroupBox, QMessageBox, QTreeView, QListView, QTableView, QToolButton, QTabBar,
-# QScrollBar, QSlider and QHeaderView, draws spin boxes and tab widgets and includes qinputdialog.h
-# without asking whether they were built, and Widgets' own compatibility code includes qtoolbar.h and qmenubar.h
-# unguarded (a toolbar needs a main window).
+# Features the program never uses. Some stay all the same: the vista style casts to QGroupBox,
+# QMessageBox, QTreeView, QListView, QTableView, QToolButton, QTabBar, QScrollBar, QSlider and
+# QHeaderView, draws spin boxes and tab widgets and includes qinputdialog.h without asking whether
+# they were built; Widgets' own compatibility code includes qtoolbar.h and qmenubar.h (a toolbar
+# needs a main window); the tests read the program's icon file with the ico image plugin, which
+# is not shipped.
 unused_features=(
     # Widgets: views, dialogs, main-window parts and controls that no window of the program has
     treewidget listwidget tablewidget columnview datawidgetmapper undoview commandlinkbutton
@@ -45,7 +46,7 @@ unused_features=(
     # Gui: documents, formats and services the program neither reads, writes nor offers
     textmarkdownreader textmarkdownwriter textodfwriter pdf movie picture systemtrayicon
     desktopservices sessionmanager filesystemmodel whatsthis undocommand undostack undogroup
-    imageformat_ppm imageformat_xbm ico
+    imageformat_ppm imageformat_xbm
     # Core: data it has none of
     mimetype timezone gestures sharedmemory systemsemaphore filesystemwatcher
     sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
