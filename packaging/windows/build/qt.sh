@@ -36,13 +36,14 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 # needs a main window); the tests read the program's icon file with the ico image plugin, which
 # is not shipped.
 unused_features=(
-    # Widgets: views, dialogs, main-window parts and controls that no window of the program has
+    # Widgets: views, dialogs, main-window parts and controls that no window of the program has,
+    # and style sheets, which it does not use
     treewidget listwidget tablewidget columnview datawidgetmapper undoview commandlinkbutton
     datetimeedit calendarwidget fontcombobox lcdnumber dial keysequenceedit splashscreen
     splitter toolbox textbrowser syntaxhighlighter dockwidget
     statusbar statustip mdiarea sizegrip graphicsview graphicseffect scroller
     completer fscompleter formlayout colordialog filedialog fontdialog progressdialog
-    errormessage wizard
+    errormessage wizard style_stylesheet
     # Gui: documents, formats and services the program neither reads, writes nor offers
     textmarkdownreader textmarkdownwriter textodfwriter pdf movie picture systemtrayicon
     desktopservices sessionmanager filesystemmodel whatsthis undocommand undostack undogroup
