@@ -83,7 +83,7 @@ struct NativeFrame {
 NativeFrame native_frame(QWidget& window) {
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     RECT frame{0, 0, 0, 0};
-    // WS_OVERLAPPED is 0 and may not be passed; the style bits are as Qt set them.
+    // The style bits as Qt set them for the window's flags (fixed size: no sizing border).
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
     AdjustWindowRectExForDpi(&frame, style, FALSE, ex_style, GetDpiForWindow(hwnd));
