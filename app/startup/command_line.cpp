@@ -24,6 +24,27 @@ void tell_user(const QString& text, std::FILE* stream) {
 #endif
 }
 
+#ifdef Q_OS_WIN
+// For a message box, which wraps lines of its own: short lines, in Chinese and English, and only
+// the toolkit's options that Windows has (-display and -geometry are X11's).
+QString usage_text() {
+    return QStringLiteral("Velkaro " VELKARO_VERSION
+                          "\n"
+                          "直线度和平面度公差查询（GB/T 1184）\n"
+                          "Straightness and flatness tolerances\n"
+                          "\n"
+                          "用法 Usage: velkaro [选项 options]\n"
+                          "-h, --help\t帮助 this help\n"
+                          "-v, --version\t版本 the version\n"
+                          "\n"
+                          "Qt 的标准选项 Qt's own options:\n"
+                          "-platform NAME\n"
+                          "-qwindowtitle TITLE\n"
+                          "-reverse\n"
+                          "-style NAME\n");
+}
+#endif
+
 class Parser {
   public:
     Parser() {
@@ -67,7 +88,11 @@ CommandLine read_command_line(int argc, char** argv) {
         // The usage line names the program as it was started; that takes a
         // QCoreApplication, which needs no display.
         const QCoreApplication application(argc, argv);
+#ifdef Q_OS_WIN
+        tell_user(usage_text(), stdout);
+#else
         tell_user(parser.parser_.helpText(), stdout);
+#endif
         command_line.exit_status = 0;
     } else if (parser.parser_.isSet(parser.version_)) {
         tell_user(QStringLiteral("Velkaro " VELKARO_VERSION "\n"), stdout);

@@ -49,7 +49,16 @@ void tell_user(const QString& text, Kind kind) {
     if (HANDLE handle = output_handle(kind); handle != nullptr && write(handle, text)) {
         return;
     }
-    const std::wstring wide = text.trimmed().toStdWString();
+    // A box says in the program's language what happened; the terminal's "velkaro: " prefix
+    // has no use there.
+    QString shown = text.trimmed();
+    if (kind == Kind::error) {
+        if (shown.startsWith(QLatin1String("velkaro: "))) {
+            shown.remove(0, 9);
+        }
+        shown = QStringLiteral("Velkaro 未能启动。Velkaro did not start.\n\n") + shown;
+    }
+    const std::wstring wide = shown.toStdWString();
     MessageBoxW(
         nullptr, wide.c_str(), L"Velkaro",
         MB_OK | MB_SETFOREGROUND | (kind == Kind::error ? MB_ICONERROR : MB_ICONINFORMATION));

@@ -17,7 +17,9 @@ GradeComboBox::GradeComboBox(QWidget* parent) : QComboBox(parent) {
     setLineEdit(new NumberLineEdit(QString(), this));
     // Enter must not add what was typed, and no completion may change it.
     setInsertPolicy(QComboBox::NoInsert);
+#if QT_CONFIG(completer)  // the Windows build's Qt has no completer at all
     setCompleter(nullptr);
+#endif
 }
 
 void GradeComboBox::keyPressEvent(QKeyEvent* event) {

@@ -71,10 +71,7 @@ ExamplesWindow::ExamplesWindow() {
 }
 
 void ExamplesWindow::fit_to_screen() {
-    const QScreen* screen = screen_of(*this);
-    const QSize room = screen != nullptr
-                           ? screen->availableGeometry().size() - expected_frame_extent(*this)
-                           : kExamplesClientSize;
+    const QSize room = screen_of(*this) != nullptr ? client_room(*this) : kExamplesClientSize;
     const ExamplesFit fit = fit_examples_window(room);
     const qreal ratio = devicePixelRatio();
     if (fit.picture_scale == picture_scale_ && ratio == picture_ratio_) {

@@ -7,6 +7,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace velkaro::ui {
 
@@ -40,7 +45,15 @@ const QScreen* screen_of(const QWidget& window) {
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-void center_on_screen(QWidget& window) {
+namespace {
+
+QSize generic_client_room(QWidget& window) {
+    const QScreen* screen = screen_of(window);
+    return screen != nullptr ? screen->availableGeometry().size() - expected_frame_extent(window)
+                             : QSize();
+}
+
+void generic_center_on_screen(QWidget& window) {
     const QScreen* screen = screen_of(window);
     if (screen == nullptr) {
         return;
@@ -48,5 +61,88 @@ void center_on_screen(QWidget& window) {
     window.move(centered_position(screen->availableGeometry(),
                                   window.size() + expected_frame_extent(window)));
 }
+
+}  // namespace
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Only the windows platform's windows are Windows windows; the offscreen one's are not.
+bool native_windows() {
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
+
+// The whole frame Windows gives the native window, in device pixels: Qt's own frame geometry
+// leaves out what it takes for invisible resize borders, which Wine does not have.
+struct NativeFrame {
+    QMargins margins;
+    RECT work_area;  // of the monitor the window is on
+    qreal ratio;     // device pixels per logical pixel
+};
+
+NativeFrame native_frame(QWidget& window) {
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    RECT frame{0, 0, 0, 0};
+    // The style bits as Qt set them for the window's flags (fixed size: no sizing border).
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    AdjustWindowRectExForDpi(&frame, style, FALSE, ex_style, GetDpiForWindow(hwnd));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return {QMargins(-frame.left, -frame.top, frame.right, frame.bottom), monitor.rcWork,
+            window.devicePixelRatio()};
+}
+
+int logical_floor(int device_pixels, qreal ratio) {
+    return static_cast<int>(std::floor(device_pixels / ratio + 1e-9));
+}
+
+int logical_ceil(int device_pixels, qreal ratio) {
+    return static_cast<int>(std::ceil(device_pixels / ratio - 1e-9));
+}
+
+}  // namespace
+
+QSize client_room(QWidget& window) {
+    if (!native_windows()) {
+        return generic_client_room(window);
+    }
+    const NativeFrame native = native_frame(window);
+    const RECT& work = native.work_area;
+    // One device pixel stays free for the rounding of the window's logical position.
+    const int width = work.right - work.left - native.margins.left() - native.margins.right() - 1;
+    const int height = work.bottom - work.top - native.margins.top() - native.margins.bottom() - 1;
+    return {logical_floor(width, native.ratio), logical_floor(height, native.ratio)};
+}
+
+// The whole frame is centred; Qt's move() places the corner of the frame it knows, which lies
+// inside the whole one by what it takes for invisible borders.
+void center_on_screen(QWidget& window) {
+    const QScreen* screen = screen_of(window);
+    if (!native_windows() || screen == nullptr) {
+        generic_center_on_screen(window);
+        return;
+    }
+    const NativeFrame native = native_frame(window);
+    const QMargins whole(logical_ceil(native.margins.left(), native.ratio),
+                         logical_ceil(native.margins.top(), native.ratio),
+                         logical_ceil(native.margins.right(), native.ratio),
+                         logical_ceil(native.margins.bottom(), native.ratio));
+    const QRect known = window.frameGeometry();
+    const QPoint known_inset = window.geometry().topLeft() - known.topLeft();
+    const QSize whole_size = window.size().grownBy(whole);
+    window.move(centered_position(screen->availableGeometry(), whole_size) +
+                QPoint(whole.left(), whole.top()) - known_inset);
+}
+#else
+QSize client_room(QWidget& window) {
+    return generic_client_room(window);
+}
+
+void center_on_screen(QWidget& window) {
+    generic_center_on_screen(window);
+}
+#endif
 
 }  // namespace velkaro::ui

@@ -2,6 +2,7 @@
 // Where the windows go when they are shown.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,6 +22,15 @@ namespace velkaro::ui {
 // system has told it, else that of another of the program's shown windows,
 // which the same window manager frames alike; nothing where none is known.
 [[nodiscard]] QSize expected_frame_extent(const QWidget& window);
+
+// The room for `window`'s client area on its screen: the available area
+// less the window's frame, in logical pixels. On Windows the frame is the
+// one Windows makes for the native window's style at its DPI
+// (AdjustWindowRectExForDpi, invisible resize borders and all), known as
+// soon as the native window exists, which this creates; the room is worked
+// out in device pixels and rounded down, so that the client area, scaled
+// back, fits whole. Elsewhere the frame is expected_frame_extent's.
+[[nodiscard]] QSize client_room(QWidget& window);
 
 // The screen `window` is on, or the primary screen before it has one;
 // null only where there is no screen at all.

@@ -37,7 +37,11 @@ BrandingText "Velkaro ${VERSION}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\velkaro.exe"
+; NSIS's own words speak of system files and a restart, which a per-user install never needs, and
+; of a licence button "我同意", where the button reads "我接受".
+!define MUI_WELCOMEPAGE_TEXT "此程序将引导你完成 $(^NameDA) 的安装。$\r$\n$\r$\n它只为你自己安装，不需要管理员权限，也不需要重新启动计算机。如果 Velkaro 正在运行，请先关闭它。$\r$\n$\r$\n点击 [下一步(N)] 继续。"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "如果你接受许可证的条款，请点击 [我接受(I)] 继续安装。你必须接受后才能安装 $(^NameDA)。"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY

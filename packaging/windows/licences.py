@@ -35,6 +35,7 @@ LEFT_OUT = {
     "opengl-es2-headers": "configured with -no-opengl",
     "vulkan-xml-spec": "configured with -no-feature-vulkan",
     "VulkanMemoryAllocator": "configured with -no-feature-vulkan",
+    "md4c": "the Markdown reader, configured out",
     "valgrind": "Qt Test, not shipped",
     "cycle": "Qt Test, not shipped",
     "linuxperf": "Qt Test, not shipped",
@@ -127,7 +128,7 @@ Debian's source package qt6-base, version {debian_version}:
 Its upstream tarball qt6-base_{upstream}+dfsg.orig.tar.xz holds the source of every file that
 went into them. The script packaging/windows/build/qt.sh in Velkaro's source rebuilds them: it fetches
 that source, checks it against the SHA-256 sums in its .dsc, and builds it with MinGW-w64
-(Debian's g++-mingw-w64-x86-64-posix) with the configure options written in the script.
+(Debian's g++-mingw-w64-x86-64-posix) with the CMake options written in the script.
 You may replace these DLLs with your own build of Qt {upstream} of the same configuration;
 velkaro.exe loads them from its own folder.
 

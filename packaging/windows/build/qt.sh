@@ -15,13 +15,55 @@ host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || 
 debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream_version=${debian_version%%+*}
 
-# Only what the program and its tests use: Core, Gui, Widgets, Test, the windows platform plugin
-# and the vista style. Everything else stays out, which keeps the build within minutes.
-configure_args=(-release -shared -xplatform win32-g++ -nomake examples -nomake tests
-    -no-opengl -no-feature-vulkan -no-dbus -no-icu -no-feature-sql -no-feature-network
-    -no-feature-printsupport -no-feature-xml -no-feature-concurrent -no-feature-tabletevent
-    -no-feature-direct2d -no-feature-directwrite3
-    -qt-zlib -qt-pcre -qt-harfbuzz -qt-libpng -qt-freetype -qt-doubleconversion -no-libjpeg -no-gif)
+# Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
+# platform plugins and the vista style, and of these only the features the program draws on. The
+# rest stays out of the DLLs, which keeps the download small and the build within minutes. Qt's
+# own configure script is not used: it splits its arguments at spaces, so a toolchain file in a
+# folder such as "设计 工具" did not reach CMake whole; CMake takes each argument as it is.
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+    -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF)
+# Features the program never uses. Some stay all the same: the vista style casts to QGroupBox,
+# QMessageBox, QTreeView, QListView, QTableView, QToolButton, QTabBar, QScrollBar, QSlider and
+# QHeaderView, draws spin boxes and tab widgets and includes qinputdialog.h without asking whether
+# they were built; Widgets' own compatibility code includes qtoolbar.h and qmenubar.h (a toolbar
+# needs a main window); the tests read the program's icon file with the ico image plugin, which
+# is not shipped.
+unused_features=(
+    # Widgets: views, dialogs, main-window parts and controls that no window of the program has,
+    # and style sheets, which it does not use
+    treewidget listwidget tablewidget columnview datawidgetmapper undoview commandlinkbutton
+    datetimeedit calendarwidget fontcombobox lcdnumber dial keysequenceedit splashscreen
+    splitter toolbox textbrowser syntaxhighlighter dockwidget
+    statusbar statustip mdiarea sizegrip graphicsview graphicseffect scroller
+    completer fscompleter formlayout colordialog filedialog fontdialog progressdialog
+    errormessage wizard style_stylesheet
+    # Gui: documents, formats and services the program neither reads, writes nor offers
+    textmarkdownreader textmarkdownwriter textodfwriter pdf movie picture systemtrayicon
+    desktopservices sessionmanager filesystemmodel whatsthis undocommand undostack undogroup
+    imageformat_ppm imageformat_xbm
+    # Core: data it has none of
+    mimetype timezone gestures sharedmemory systemsemaphore filesystemwatcher
+    sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
+    hijricalendar islamiccivilcalendar jalalicalendar xmlstream)
+for feature in "${unused_features[@]}"; do cmake_args+=("-DFEATURE_$feature=OFF"); done
+
+# What the program and its tests link and load: a prefix without one of them is no Qt to use.
+required_files=(bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll
+    plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll
+    plugins/styles/qwindowsvistastyle.dll lib/cmake/Qt6/Qt6Config.cmake
+    lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake lib/cmake/Qt6Test/Qt6TestConfig.cmake licenses)
+usable() {
+    local file
+    [ -f "$1/.complete" ] || return 1
+    for file in "${required_files[@]}"; do [ -e "$1/$file" ] || return 1; done
+}
 
 key=$(cat <(echo "$debian_version") "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream_version-mingw64-$key
@@ -31,10 +73,11 @@ mkdir -p "$cache"
 exec 9>"$cache/qt.lock"
 flock 9 # another build of the same cache waits here instead of building it twice
 
-if [ -f "$prefix/.complete" ]; then
+if usable "$prefix"; then
     echo "$prefix"
     exit 0
 fi
+[ ! -e "$prefix" ] || log "$prefix is incomplete; building it again"
 
 # A private apt configuration that adds deb-src entries for the suites the host already uses, so
 # the host's own apt setup stays as it is.
@@ -87,20 +130,34 @@ verify_source "$src_dir"
 
 build=$cache/build/qt-$upstream_version-mingw64-$key
 rm -rf "$build" "$prefix"
+# Whatever stops this script before the end (a failed step, a signal) leaves no prefix behind.
+trap 'rm -rf "$prefix"' EXIT
 mkdir -p "$build/src" "$build/out"
 tar -xf "$src_dir"/qt6-base_*.orig.tar.* -C "$build/src" --strip-components=1
 
-log "configuring (log: $build/build.log)"
+# Each step must succeed: set -e does not act inside a command whose status is tested.
+build_qt() {
+    cmake -S "$build/src" -B "$build/out" "${cmake_args[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
+        cmake --build "$build/out" --parallel "$jobs" &&
+        cmake --install "$build/out" &&
+        cp -r "$build/src/LICENSES" "$prefix/licenses"
+}
+
+log "configuring and building (log: $build/build.log)"
 start=$(date +%s)
-(
-    cd "$build/out"
-    "$build/src/configure" -prefix "$prefix" "${configure_args[@]}" -qt-host-path /usr \
-        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
-    cmake --build . --parallel "$jobs"
-    cmake --install .
-    cp -r "$build/src/LICENSES" "$prefix/licenses"
-) >"$build/build.log" 2>&1 || { tail -n 40 "$build/build.log" >&2; log "failed; full log: $build/build.log"; exit 1; }
-log "built in $(($(date +%s) - start)) s"
+if ! build_qt >"$build/build.log" 2>&1; then
+    tail -n 40 "$build/build.log" >&2
+    log "failed; full log: $build/build.log"
+    exit 1
+fi
 touch "$prefix/.complete"
+if ! usable "$prefix"; then
+    for file in "${required_files[@]}"; do [ -e "$prefix/$file" ] || log "the build made no $file"; done
+    log "failed; full log: $build/build.log"
+    exit 1
+fi
+trap - EXIT
+log "built in $(($(date +%s) - start)) s"
 rm -rf "$build"
 echo "$prefix"
