@@ -58,6 +58,7 @@ class SlowBridge : public QObject {
     }
 };
 
+VELKARO_QTRY_BEGIN
 class PointerAfterKeysTest : public velkaro::testing_support::MainWindowFixture {
     Q_OBJECT
 
@@ -160,6 +161,7 @@ class PointerAfterKeysTest : public velkaro::testing_support::MainWindowFixture 
         QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
     }
 };
+VELKARO_QTRY_END
 
 }  // namespace
 
