@@ -106,11 +106,12 @@ run_isolated() {
         while IFS= read -r entry; do
             [ -n "$entry" ] || continue
             # Through the host /tmp held open, uncanonicalized: its path now names the new one.
+            # Recursively: the checkout may be a mount below the entry (a Debian root's).
             host=/proc/self/fd/$host_tmp/$entry
             if [ -L "$host" ]; then
                 cp -P "$host" "/tmp/$entry"
             elif [ -d "$host" ]; then
-                mkdir "/tmp/$entry" && mount --no-canonicalize --bind "$host" "/tmp/$entry"
+                mkdir "/tmp/$entry" && mount --no-canonicalize --rbind "$host" "/tmp/$entry"
             fi || exit
         done <<<"$VELKARO_TMP_KEEP"
         exec {host_tmp}<&-
