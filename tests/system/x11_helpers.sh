@@ -106,7 +106,7 @@ run_isolated() {
         while IFS= read -r entry; do
             [ -n "$entry" ] || continue
             # Through the host /tmp held open, uncanonicalized: its path now names the new one.
-            # Recursively: the checkout may be a mount below the entry as in a Debian root.
+            # Recursively: the checkout may be a mount below the entry, as in a Debian root.
             host=/proc/self/fd/$host_tmp/$entry
             if [ -L "$host" ]; then
                 cp -P "$host" "/tmp/$entry"
