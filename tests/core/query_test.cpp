@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "row_name.h"
-#include "standard_table.h"
+#include "support/standard_table.h"
 
 #include <cmath>
 #include <iomanip>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "row_name.h"
-#include "standard_table.h"
+#include "support/standard_table.h"
 
 #include <charconv>
 #include <cmath>
