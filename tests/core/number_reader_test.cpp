@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"ExponentOutweighsFractionZeros"}, "0." + std::string(400, '0') + "1e720", kInf},
         LenientCase{{"MultiDigitExponentBeyondDouble"}, "2e309", kInf},
         LenientCase{{"MultiDigitExponentBelowDouble"}, "2e-330", 0.0},
+        LenientCase{{"LeadingZerosThenBelowDouble"}, std::string(400, '0') + "1e-330", 0.0},
+        LenientCase{{"ZerosAfterAFractionDigitThenBeyondDouble"}, "0.1" + std::string(400, '0') + "e310", kInf},
+        LenientCase{{"FractionDigitsThenBelowDouble"}, "0." + std::string(350, '0') + std::string(400, '1'), 0.0},
+        LenientCase{{"IntegerDigitsThenBelowDouble"}, std::string(400, '1') + "e-790", 0.0},
+        LenientCase{{"LongExponentOutweighsManyDigits"}, std::string(1500, '1') + "e-2000", 0.0},
+        LenientCase{{"ManyDigitsOutweighALongExponent"}, std::string(2500, '1') + "e-2000", kInf},
         LenientCase{{"NegativeExponentOfManyDigits"}, "1e-" + std::string(30, '9'), 0.0},
         LenientCase{{"PositiveExponentSign"}, "1e+309", kInf},
         LenientCase{{"CapitalExponentBeyondDouble"}, "1E309", kInf}),
@@ -214,6 +220,7 @@ TEST(DecodeFirst, StopsWhereACutTextEnds) {
         EXPECT_EQ(decoded.code_point, unicode::kIllFormed) << at << '+' << size;
         EXPECT_EQ(decoded.length, size) << at << '+' << size;
     }
+    EXPECT_EQ(leading_number(std::string_view("12", 1)), 1.0);
     const std::string_view fifty = "5\uFF10";  // "5０"
     EXPECT_EQ(leading_number(fifty), 50.0);
     EXPECT_EQ(leading_number(fifty.substr(0, 3)), 5.0);

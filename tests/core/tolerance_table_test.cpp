@@ -249,8 +249,11 @@ TEST(FindRange, EveryBoundBelongsToTheRangeBelow) {
         EXPECT_EQ(find_range(std::nextafter(upper, kInf)), next) << upper;
         lower = upper;
     }
-    EXPECT_EQ(range_bounds(0), Bounds{});
-    EXPECT_EQ(range_bounds(kRangeCount + 1), Bounds{});
+    // The empty range, (0, 0]; checked where the compiler rejects any
+    // reading outside the bounds' array.
+    static_assert(range_bounds(0) == Bounds{0.0F, 0.0F});
+    static_assert(range_bounds(kRangeCount + 1) == Bounds{0.0F, 0.0F});
+    EXPECT_EQ(range_bounds(-1), (Bounds{0.0F, 0.0F}));
 }
 
 }  // namespace
