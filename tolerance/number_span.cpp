@@ -66,7 +66,8 @@ std::optional<TextSpan> number_span(std::u16string_view text, std::size_t positi
             at += scan.stop;
             continue;
         }
-        const TextSpan span{at + scan.begin, at + scan.end};
+        // The scan begins on this visible character: its number begins here.
+        const TextSpan span{at, at + scan.end};
         if (after < span.end) {
             return span;
         }

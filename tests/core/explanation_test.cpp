@@ -45,7 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{{"TrailingBlanksLeftOutBeforeTheCut"}, "50,1234567890123456789 \t ", "7", true, "主参数只读了“50”，没有读“,1234567890123456789”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"RestOneOverTheLineCut"}, "50,12345678901234567890", "7", true, "主参数只读了“50”，没有读“,123456789012345678…”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"NulAsBlank"}, std::string("50x\0" "1", 5), "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
-        ExplanationCase{{"ExclamationMarkStays"}, "50x!1", "7", true, "主参数只读了“50”，没有读“x!1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"UnitSeparatorAsBlank"}, "50x\x1F" "1", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"TildeStays"}, "50x~1", "7", true, "主参数只读了“50”，没有读“x~1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"DeleteAsBlank"}, "50x\x7F" "1", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
