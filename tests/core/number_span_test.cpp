@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{{"InvisibleBeforeADash"}, u"5\u200B-|5", u"5"},
         SpanCase{{"BesideAnInvisibleBeforeADash"}, u"5\u200B|-5", u"5"},
         SpanCase{{"FirstTagCharacterInside"}, u"5\U000E0020|0", u"5\U000E00200"},
-        // Full-width characters around the pair: units above the surrogates.
-        SpanCase{{"BesideATagCharacterAfterIt"}, u"１\U000E0020|ｘｘｘ", u"１"},
+        // Neighbours of the pair below and above the surrogates' units.
+        SpanCase{{"BesideATagCharacterAfterIt"}, u"1\U000E0020|x", u"1"},
+        SpanCase{{"BesideATagCharacterAmongFullWidthForms"}, u"１\U000E0020|ｘｘｘ", u"１"},
         SpanCase{{"LastTagCharacterInside"}, u"5\U000E007F|0", u"5\U000E007F0"},
         SpanCase{{"BelowTheTagCharactersEndsIt"}, u"5\U000E001F|0", u"0"},
         SpanCase{{"AboveTheTagCharactersEndsIt"}, u"5\U000E0080|0", u"0"},
