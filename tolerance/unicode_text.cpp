@@ -67,6 +67,17 @@ Decoded decode_first(std::string_view text) noexcept {
     return {value, length};
 }
 
+Decoded decode_first(std::u16string_view text) noexcept {
+    const char16_t first = text[0];
+    if (first < 0xD800 || first > 0xDFFF) {
+        return {first, 1};
+    }
+    if (first <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        return {0x10000 + ((char32_t{first} - 0xD800) << 10U) + (char32_t{text[1]} - 0xDC00), 2};
+    }
+    return {kIllFormed, 1};
+}
+
 bool is_invisible(char32_t c) noexcept {
     if (c < kInvisible.front().first) {
         return false;

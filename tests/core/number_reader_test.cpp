@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tolerance/number_reader.h"
 
+#include "tolerance/unicode_text.h"
+
 #include <gtest/gtest.h>
 
 #include "row_name.h"
@@ -34,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ReadLeadingNumber,
     testing::Values(
         LenientCase{{"Plain"}, "50", 50.0},
+        LenientCase{{"Zero"}, "0", 0.0},
+        LenientCase{{"ZeroWithUnit"}, "0mm", 0.0},
+        LenientCase{{"DigitsAfterLetters"}, "mm0", std::nullopt},
+        LenientCase{{"SignAndPoint"}, "-.", std::nullopt},
         LenientCase{{"Unit"}, "50mm", 50.0},
         LenientCase{{"CommaEndsIt"}, "1,000", 1.0},
         LenientCase{{"InnerBlank"}, "5 0", 50.0},
@@ -72,7 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"ZeroWithHugeExponent"}, "0e99999", 0.0},
         LenientCase{{"ManyIntegerDigits"}, "1" + std::string(400, '0'), kInf},
         LenientCase{{"ManyFractionZeros"}, "0." + std::string(400, '0') + "1", 0.0},
-        LenientCase{{"ExponentOutweighsDigits"}, "1" + std::string(400, '0') + "e-398", 100.0}),
+        LenientCase{{"ExponentOutweighsDigits"}, "1" + std::string(400, '0') + "e-398", 100.0},
+        // Out of range, the order of magnitude tells infinity from zero: leading zeros count
+        // nothing, zeros after the point one down each, digits after the point nothing.
+        LenientCase{{"LeadingZerosThenBeyondDouble"}, std::string(400, '0') + "1e309", kInf},
+        LenientCase{{"FractionZerosThenBelowDouble"}, "0." + std::string(600, '0') + "1e200", 0.0},
+        LenientCase{{"FractionDigitsThenBeyondDouble"}, "9." + std::string(400, '9') + "e308", kInf},
+        LenientCase{{"IntegerDigitsOutweighExponent"}, "1" + std::string(400, '0') + "e-90", kInf},
+        LenientCase{{"ExponentOutweighsFractionZeros"}, "0." + std::string(400, '0') + "1e720", kInf},
+        LenientCase{{"MultiDigitExponentBeyondDouble"}, "2e309", kInf},
+        LenientCase{{"MultiDigitExponentBelowDouble"}, "2e-330", 0.0},
+        LenientCase{{"LeadingZerosThenBelowDouble"}, std::string(400, '0') + "1e-330", 0.0},
+        LenientCase{{"ZerosAfterAFractionDigitThenBeyondDouble"}, "0.1" + std::string(400, '0') + "e310", kInf},
+        LenientCase{{"FractionDigitsThenBelowDouble"}, "0." + std::string(350, '0') + std::string(400, '1'), 0.0},
+        LenientCase{{"IntegerDigitsThenBelowDouble"}, std::string(400, '1') + "e-790", 0.0},
+        LenientCase{{"LongExponentOutweighsManyDigits"}, std::string(1500, '1') + "e-2000", 0.0},
+        LenientCase{{"ManyDigitsOutweighALongExponent"}, std::string(2500, '1') + "e-2000", kInf},
+        LenientCase{{"NegativeExponentOfManyDigits"}, "1e-" + std::string(30, '9'), 0.0},
+        LenientCase{{"PositiveExponentSign"}, "1e+309", kInf},
+        LenientCase{{"CapitalExponentBeyondDouble"}, "1E309", kInf}),
     testing_support::RowName{});
 // clang-format on
 
@@ -106,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{{"BeyondUnicode"}, "5\xF4\x90\x80\x80" "0", 5.0},
         LenientCase{{"TruncatedAtTheEnd"}, "5\xEF\xBC", 5.0},
         LenientCase{{"TruncatedBeforeADigit"}, "5\xEF\xBC" "0", 5.0},
-        LenientCase{{"IllFormedFirst"}, "\xFF" "50", std::nullopt}),
+        LenientCase{{"IllFormedFirst"}, "\xFF" "50", std::nullopt},
+        LenientCase{{"OnlyInvisibleAndWideBlank"}, "\u200B\u00A0", std::nullopt}),
     testing_support::RowName{});
 // clang-format on
 
@@ -122,19 +147,11 @@ TEST(ReadLeadingNumber, LongTexts) {
     EXPECT_EQ(leading_number(invisibles + "5" + invisibles + "0"), 50.0);
 }
 
-TEST(LeadingNumber, TellsANumberFromNone) {
-    EXPECT_EQ(leading_number("0"), 0.0);
-    EXPECT_EQ(leading_number("0mm"), 0.0);
-    EXPECT_EQ(leading_number(""), std::nullopt);
-    EXPECT_EQ(leading_number("mm0"), std::nullopt);
-    EXPECT_EQ(leading_number("-."), std::nullopt);
-    EXPECT_EQ(leading_number("\u200B\u00A0"), std::nullopt);
-}
-
 // Where the number stands and whether digits follow it unread: the
 // explanation quotes both parts.
 struct PlacedCase : testing_support::NamedRow {
     std::string text;
+    double value;
     std::string read;
     std::string rest;
     bool digits_after;
@@ -146,7 +163,7 @@ TEST_P(ReadLeadingNumberPlaced, TellsWhereTheNumberEnds) {
     const auto& row = GetParam();
     const auto number = read_leading_number(row.text);
     ASSERT_TRUE(number.has_value());
-    EXPECT_EQ(number->value, leading_number(row.text));
+    EXPECT_EQ(number->value, row.value);
     EXPECT_EQ(row.text.substr(number->begin, number->end - number->begin), row.read);
     EXPECT_EQ(row.text.substr(number->end), row.rest);
     EXPECT_EQ(number->digits_after, row.digits_after);
@@ -156,17 +173,22 @@ TEST_P(ReadLeadingNumberPlaced, TellsWhereTheNumberEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadLeadingNumberPlaced,
     testing::Values(
-        PlacedCase{{"Whole"}, "50", "50", "", false},
-        PlacedCase{{"Unit"}, "50mm", "50", "mm", false},
-        PlacedCase{{"DecimalComma"}, "40,5", "40", ",5", true},
-        PlacedCase{{"ThousandsComma"}, "1,000", "1", ",000", true},
-        PlacedCase{{"SecondPoint"}, "12.5.3", "12.5", ".3", true},
-        PlacedCase{{"BlanksAroundAndInside"}, " \t5 0 mm ", "5 0", " mm ", false},
-        PlacedCase{{"InvisibleFirst"}, "\u200B50", "50", "", false},
-        PlacedCase{{"IncompleteExponentThenDigits"}, "1e+x5", "1", "e+x5", true},
-        PlacedCase{{"FullWidth"}, "４０，５", "４０", "，５", true},
-        PlacedCase{{"DigitAfterAnInvisible"}, "5x\u200B7", "5", "x\u200B7", true},
-        PlacedCase{{"OtherScriptsDigitsAreNone"}, "5x\u0662", "5", "x\u0662", false}),
+        PlacedCase{{"Whole"}, "50", 50.0, "50", "", false},
+        PlacedCase{{"Unit"}, "50mm", 50.0, "50", "mm", false},
+        PlacedCase{{"DecimalComma"}, "40,5", 40.0, "40", ",5", true},
+        PlacedCase{{"ThousandsComma"}, "1,000", 1.0, "1", ",000", true},
+        PlacedCase{{"SecondPoint"}, "12.5.3", 12.5, "12.5", ".3", true},
+        PlacedCase{{"BlanksAroundAndInside"}, " \t5 0 mm ", 50.0, "5 0", " mm ", false},
+        PlacedCase{{"InvisibleFirst"}, "\u200B50", 50.0, "50", "", false},
+        PlacedCase{{"IncompleteExponentThenDigits"}, "1e+x5", 1.0, "1", "e+x5", true},
+        PlacedCase{{"FullWidth"}, "４０，５", 40.0, "４０", "，５", true},
+        PlacedCase{{"DigitAfterAnInvisible"}, "5x\u200B7", 5.0, "5", "x\u200B7", true},
+        PlacedCase{{"OtherScriptsDigitsAreNone"}, "5x\u0662", 5.0, "5", "x\u0662", false},
+        PlacedCase{{"NineAfter"}, "5x9", 5.0, "5", "x9", true},
+        PlacedCase{{"ColonAndSlashAreNoDigits"}, "5x/:", 5.0, "5", "x/:", false},
+        PlacedCase{{"FullWidthNineAfter"}, "5x\uFF19", 5.0, "5", "x\uFF19", true},
+        PlacedCase{{"SignedWithExponent"}, "-2.5e-1 mm7", -0.25, "-2.5e-1", " mm7", true},
+        PlacedCase{{"InvisibleAfterTheExponent"}, "1e1\u200Bx5", 10.0, "1e1", "\u200Bx5", true}),
     testing_support::RowName{});
 // clang-format on
 
@@ -182,6 +204,27 @@ TEST(ReadLeadingNumber, IgnoresTheProcessLocale) {
     EXPECT_EQ(leading_number("2,5"), 2.0);
     EXPECT_EQ(to_number("2.5"), 2.5);
     std::setlocale(LC_ALL, "C");
+}
+
+// A text cut in the middle of a character, where the bytes after the cut
+// would complete it: the decoder and the reader stop at the cut.
+TEST(DecodeFirst, StopsWhereACutTextEnds) {
+    const std::string_view whole = "\U0001F600\u4E2D\u00E9\uFF10";  // 4, 3, 2 and 3 bytes
+    struct Cut {
+        std::size_t at;
+        std::size_t size;
+    };
+    for (const auto [at, size] :
+         {Cut{0, 1}, Cut{0, 2}, Cut{0, 3}, Cut{4, 1}, Cut{4, 2}, Cut{7, 1}}) {
+        const unicode::Decoded decoded = unicode::decode_first(whole.substr(at, size));
+        EXPECT_EQ(decoded.code_point, unicode::kIllFormed) << at << '+' << size;
+        EXPECT_EQ(decoded.length, size) << at << '+' << size;
+    }
+    EXPECT_EQ(leading_number(std::string_view("12", 1)), 1.0);
+    const std::string_view fifty = "5\uFF10";  // "5０"
+    EXPECT_EQ(leading_number(fifty), 50.0);
+    EXPECT_EQ(leading_number(fifty.substr(0, 3)), 5.0);
+    EXPECT_EQ(to_number(fifty.substr(0, 3)), std::nullopt);
 }
 
 struct StrictCase : testing_support::NamedRow {
@@ -281,7 +324,14 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowCase{{"JustBelowOverflow"}, std::nextafter(0x1.ffffffp127, 0.0), kFloatMax},
         NarrowCase{{"Overflow"}, 0x1.ffffffp127, kFloatInf},
         NarrowCase{{"TooLarge"}, 1e39, kFloatInf},
+        NarrowCase{{"AboveFloatMax"}, std::nextafter(static_cast<double>(kFloatMax), kInf), kFloatMax},
         NarrowCase{{"TooLargeNegative"}, -1e39, -kFloatInf},
+        NarrowCase{{"NegativeFloatMax"}, -static_cast<double>(kFloatMax), -kFloatMax},
+        NarrowCase{{"BelowNegativeFloatMax"}, std::nextafter(-static_cast<double>(kFloatMax), -kInf), -kFloatMax},
+        NarrowCase{{"JustAboveNegativeOverflow"}, std::nextafter(-0x1.ffffffp127, 0.0), -kFloatMax},
+        // -340282356779733661637539395458142568448, halfway below -FLT_MAX.
+        NarrowCase{{"NegativeOverflow"}, -0x1.ffffffp127, -kFloatInf},
+        NarrowCase{{"NegativeInfinite"}, -kInf, -kFloatInf},
         NarrowCase{{"Infinite"}, kInf, kFloatInf},
         NarrowCase{{"TooSmall"}, 1e-50, 0.0F},
         NarrowCase{{"TooSmallNegative"}, -1e-50, -0.0F}),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "row_name.h"
+#include "support/standard_table.h"
 
 #include <cmath>
 #include <iomanip>
@@ -151,19 +152,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::RowName{});
 // clang-format on
 
-// Every cell can be reached from the window's texts.
+// Every cell can be reached from the window's texts: the upper bound of each
+// of the standard's ranges with each grade gives the standard's value.
 TEST(Evaluate, ReachesEveryCell) {
-    const char* const upper_bounds[] = {"10",  "16",  "25",  "40",  "63",  "100",
-                                        "160", "250", "400", "630", "1000"};
-    int range = 1;
-    for (const char* main_parameter : upper_bounds) {
-        for (int grade = 1; grade <= 12; ++grade) {
-            const Bounds bounds = range_bounds(range);
-            EXPECT_EQ(evaluate(main_parameter, std::to_string(grade)),
-                      shows(*cell(range, grade), bounds.upper, bounds, grade))
+    float lower = 0.0F;
+    for (std::size_t range = 0; range < testing_support::kStandardRanges; ++range) {
+        const std::string main_parameter(testing_support::kStandardUpperBounds[range]);
+        const float upper = std::stof(main_parameter);
+        for (std::size_t grade = 1; grade <= testing_support::kStandardGrades; ++grade) {
+            const std::string text = testing_support::millimetre_text(
+                testing_support::kStandardMicrometres[range][grade - 1]);
+            const QueryOutcome outcome = evaluate(main_parameter, std::to_string(grade));
+            EXPECT_EQ(outcome.text, text) << main_parameter << ' ' << grade;
+            EXPECT_EQ(outcome,
+                      shows(outcome.text, upper, {lower, upper}, static_cast<double>(grade)))
                 << main_parameter << ' ' << grade;
         }
-        ++range;
+        lower = upper;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "row_name.h"
+#include "support/standard_table.h"
 
 #include <charconv>
 #include <cmath>
@@ -175,14 +176,16 @@ TEST(ToleranceTable, TextsArePlainMillimetreFractions) {
     EXPECT_EQ(*distinct_values.rbegin(), 0.6);
 }
 
-// The cells that anchor the table's pattern to the standard's values.
-TEST(ToleranceTable, NamedCells) {
-    EXPECT_EQ(cell(5, 7.0), "0.012") << cell_name(5, 7);
-    EXPECT_EQ(cell(2, 1.0), "0.00025") << cell_name(2, 1);
-    EXPECT_EQ(cell(11, 12.0), "0.6") << cell_name(11, 12);
-    EXPECT_EQ(cell(1, 1.0), "0.0002") << cell_name(1, 1);
-    EXPECT_EQ(cell(3, 12.0), "0.1") << cell_name(3, 12);
-    EXPECT_EQ(cell(9, 4.0), "0.008") << cell_name(9, 4);
+// Every cell holds the standard's value, written out in µm in the test's own copy.
+TEST(ToleranceTable, IsTheStandardsTable) {
+    for (int range = 1; range <= kRangeCount; ++range) {
+        for (int grade = 1; grade <= kGradeCount; ++grade) {
+            const std::string_view micrometres =
+                testing_support::kStandardMicrometres[range - 1][grade - 1];
+            EXPECT_EQ(cell(range, grade), testing_support::millimetre_text(micrometres))
+                << cell_name(range, grade) << " is " << micrometres << " µm";
+        }
+    }
 }
 
 TEST(ToleranceTable, OnlyWholeGradesOneToTwelveHaveCells) {
@@ -223,44 +226,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RangeCase{{"SmallestSubnormal"}, std::numeric_limits<float>::denorm_min(), 1},
         RangeCase{{"SmallestNormal"}, std::numeric_limits<float>::min(), 1},
-        RangeCase{{"Ten"}, 10.0F, 1},
-        RangeCase{{"AboveTen"}, std::nextafter(10.0F, kInf), 2},
-        RangeCase{{"Sixteen"}, 16.0F, 2},
         RangeCase{{"Fifty"}, 50.0F, 5},
-        RangeCase{{"SixHundredThirty"}, 630.0F, 10},
-        RangeCase{{"AboveSixHundredThirty"}, std::nextafter(630.0F, kInf), 11},
-        RangeCase{{"Thousand"}, 1000.0F, 11},
         RangeCase{{"Zero"}, 0.0F, std::nullopt},
         RangeCase{{"NegativeZero"}, -0.0F, std::nullopt},
         RangeCase{{"Negative"}, -5.0F, std::nullopt},
-        RangeCase{{"AboveThousand"}, std::nextafter(1000.0F, kInf), std::nullopt},
         RangeCase{{"Infinity"}, kInf, std::nullopt},
         RangeCase{{"MinusInfinity"}, -kInf, std::nullopt},
         RangeCase{{"NaN"}, std::numeric_limits<float>::quiet_NaN(), std::nullopt}),
     testing_support::RowName{});
 // clang-format on
 
-// Every bound closes its own range and opens the next one.
+// The standard's bounds, each closing its own range and opening the next
+// one (the last opening none), and no ranges but those.
 TEST(FindRange, EveryBoundBelongsToTheRangeBelow) {
+    float lower = 0.0F;
     for (int k = 1; k <= kRangeCount; ++k) {
-        const float upper = range_bounds(k).upper;
-        EXPECT_EQ(find_range(upper), k);
-        EXPECT_EQ(find_range(std::nextafter(upper, 0.0F)), k);
-        if (k < kRangeCount) {
-            EXPECT_EQ(find_range(std::nextafter(upper, kInf)), k + 1);
-        }
+        const float upper = std::stof(std::string(testing_support::kStandardUpperBounds[k - 1]));
+        EXPECT_EQ(range_bounds(k), (Bounds{lower, upper})) << "range " << k;
+        EXPECT_EQ(find_range(upper), k) << upper;
+        EXPECT_EQ(find_range(std::nextafter(upper, 0.0F)), k) << upper;
+        const std::optional<int> next = k < kRangeCount ? std::optional(k + 1) : std::nullopt;
+        EXPECT_EQ(find_range(std::nextafter(upper, kInf)), next) << upper;
+        lower = upper;
     }
-}
-
-// The ranges follow one another from 0 to 1000 mm; there are no others.
-TEST(RangeBounds, TileTheTable) {
-    EXPECT_EQ(range_bounds(1).lower, 0.0F);
-    for (int k = 2; k <= kRangeCount; ++k) {
-        EXPECT_EQ(range_bounds(k).lower, range_bounds(k - 1).upper) << "range " << k;
-    }
-    EXPECT_EQ(range_bounds(kRangeCount).upper, 1000.0F);
-    EXPECT_EQ(range_bounds(0), Bounds{});
-    EXPECT_EQ(range_bounds(kRangeCount + 1), Bounds{});
+    // The empty range, (0, 0]; checked where the compiler rejects any
+    // reading outside the bounds' array.
+    static_assert(range_bounds(0) == Bounds{0.0F, 0.0F});
+    static_assert(range_bounds(kRangeCount + 1) == Bounds{0.0F, 0.0F});
+    EXPECT_EQ(range_bounds(-1), (Bounds{0.0F, 0.0F}));
 }
 
 }  // namespace

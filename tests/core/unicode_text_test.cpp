@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <array>
@@ -129,6 +130,33 @@ TEST(DecodeFirst, AgreesWithIcuOnFourByteSequences) {
         }
         if (HasFailure()) {
             return;
+        }
+    }
+}
+
+// UTF-16, as the text boxes hold it: every unit alone, and every unit before
+// a unit on each side of the surrogate ranges' edges.
+TEST(DecodeFirst, AgreesWithIcuOnUtf16) {
+    for (std::uint32_t first = 0; first <= 0xFFFF; ++first) {
+        for (const std::uint32_t second :
+             {0x0U, 0x35U, 0xD7FFU, 0xD800U, 0xDBFFU, 0xDC00U, 0xDFFFU, 0xE000U, 0xFFFFU}) {
+            const std::array units = {static_cast<char16_t>(first), static_cast<char16_t>(second)};
+            for (const std::size_t size : {std::size_t{1}, std::size_t{2}}) {
+                const Decoded ours = decode_first(std::u16string_view(units.data(), size));
+                std::int32_t i = 0;
+                UChar32 c = 0;
+                // ICU's UTF-16 macros mask a signed code point with unsigned constants.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+                U16_NEXT(units.data(), i, static_cast<std::int32_t>(size), c);
+#pragma GCC diagnostic pop
+                const bool lone = c >= 0xD800 && c <= 0xDFFF;
+                const char32_t expected = lone ? kIllFormed : static_cast<char32_t>(c);
+                ASSERT_EQ(static_cast<std::uint32_t>(ours.code_point),
+                          static_cast<std::uint32_t>(expected))
+                    << std::hex << first << ' ' << second << " of " << size;
+                ASSERT_EQ(ours.length, static_cast<std::size_t>(i));
+            }
         }
     }
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any two texts through the query evaluation. Checks that
-// the outcome is well-formed and told in one well-formed line, and that both
-// number readers agree with slow reference readers built independently from
-// the rules (UTF-8 decoded and characters classed by ICU, digits converted
-// by strtod in the C locale, a second exact conversion).
+// the outcome is the standard's (from the tests' own copy of its table and
+// bounds) and told in one well-formed line, and that both number readers
+// agree with slow reference readers built independently from the rules
+// (UTF-8 decoded and characters classed by ICU, digits converted by strtod in
+// the C locale, narrowed to float by strtof from the exact value).
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -13,13 +14,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "support/standard_table.h"
 #include "tolerance/explanation.h"
 #include "tolerance/number_reader.h"
 #include "tolerance/query.h"
@@ -182,17 +184,43 @@ bool one_line(const std::string& text) {
     return characters > 0 && characters <= 80;
 }
 
-const std::set<std::string_view>& table_texts() {
-    static const std::set<std::string_view> texts = [] {
-        std::set<std::string_view> all;
-        for (int range = 1; range <= velkaro::kRangeCount; ++range) {
-            for (int grade = 1; grade <= velkaro::kGradeCount; ++grade) {
-                all.insert(*velkaro::cell(range, grade));
-            }
+// L narrowed to float as the exact decimal value of the double, rounded once
+// by strtof: correctly rounded, overflowing to infinity from halfway between
+// FLT_MAX and 2^128 on.
+float reference_narrow(double value) {
+    char exact[1100];
+    std::snprintf(exact, sizeof exact, "%.1000e", value);
+    return std::strtof(exact, nullptr);
+}
+
+// The standard's range that holds L, from its bounds as data: 0-based, or
+// none outside the table.
+struct ReferenceRange {
+    std::size_t index;
+    float lower;
+    float upper;
+};
+std::optional<ReferenceRange> reference_range(float main_parameter) {
+    float lower = 0.0F;
+    for (std::size_t k = 0; k < velkaro::testing_support::kStandardRanges; ++k) {
+        const float upper = std::strtof(
+            std::string(velkaro::testing_support::kStandardUpperBounds[k]).c_str(), nullptr);
+        if (lower < main_parameter && main_parameter <= upper) {
+            return ReferenceRange{k, lower, upper};
         }
-        return all;
-    }();
-    return texts;
+        lower = upper;
+    }
+    return std::nullopt;
+}
+
+// The standard's column for a grade that is exactly one of 1..12.
+std::optional<std::size_t> reference_column(std::optional<double> grade) {
+    for (std::size_t g = 1; grade && g <= velkaro::testing_support::kStandardGrades; ++g) {
+        if (*grade == static_cast<double>(g)) {
+            return g - 1;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -203,53 +231,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string grade = provider.ConsumeRemainingBytesAsString();
 
     const velkaro::QueryOutcome outcome = velkaro::evaluate(main, grade);
-    const double main_parameter = reference_lenient(main);
-    if (!same(outcome.main_parameter, velkaro::narrow_to_float(main_parameter)) ||
+    const float main_parameter = reference_narrow(reference_lenient(main));
+    if (!same(outcome.main_parameter, main_parameter) ||
         outcome.main_parameter_found != !reference_number(main).empty()) {
         fail("the outcome's main parameter is not the one read", main, grade);
     }
-    const auto range = velkaro::find_range(outcome.main_parameter);
-    const float lower = outcome.bounds.lower;
-    const float upper = outcome.bounds.upper;
-    const bool in_bounds = outcome.main_parameter > lower && outcome.main_parameter <= upper;
-    if (range && (outcome.bounds != velkaro::range_bounds(*range) || !in_bounds)) {
-        fail("the outcome's range does not hold the main parameter", main, grade);
-    }
-    const auto reference_grade = reference_strict(grade);
-    if (range && (outcome.grade.has_value() != reference_grade.has_value() ||
-                  (outcome.grade && !same(*outcome.grade, *reference_grade)))) {
-        fail("the outcome's grade is not the one read", main, grade);
-    }
-    switch (outcome.action) {
-        case velkaro::ResultAction::show:
-            if (table_texts().count(outcome.text) == 0) {
-                fail("shows a text that is not in the table", main, grade);
+    // What the standard's table gives, from the test's own copy of it.
+    const auto range = reference_range(main_parameter);
+    if (!range) {
+        if (outcome.action != velkaro::ResultAction::clear) {
+            fail("does not clear for a main parameter outside the table", main, grade);
+        }
+        if (outcome.bounds != velkaro::Bounds{0.0F, 1000.0F} || outcome.grade ||
+            !outcome.text.empty()) {
+            fail("a cleared outcome that is not the whole table's, or has a grade", main, grade);
+        }
+        if (velkaro::evaluate(main, "7") != outcome) {
+            fail("the grade changes the outcome for a main parameter outside the table", main,
+                 grade);
+        }
+    } else {
+        if (outcome.bounds != velkaro::Bounds{range->lower, range->upper}) {
+            fail("the outcome's range is not the standard's that holds L", main, grade);
+        }
+        const auto reference_grade = reference_strict(grade);
+        if (outcome.grade.has_value() != reference_grade.has_value() ||
+            (outcome.grade && !same(*outcome.grade, *reference_grade))) {
+            fail("the outcome's grade is not the one read", main, grade);
+        }
+        if (const auto column = reference_column(reference_grade)) {
+            const std::string text = velkaro::testing_support::millimetre_text(
+                velkaro::testing_support::kStandardMicrometres[range->index][*column]);
+            if (outcome.action != velkaro::ResultAction::show || outcome.text != text) {
+                fail("does not show the standard's value for its range and grade", main, grade);
             }
-            if (!range || !outcome.grade || velkaro::cell(*range, *outcome.grade) != outcome.text) {
-                fail("shows a text its range and grade do not give", main, grade);
-            }
-            break;
-        case velkaro::ResultAction::clear:
-            if (velkaro::evaluate(main, "7") != outcome) {
-                fail("the grade changes the outcome for a main parameter outside the table", main,
-                     grade);
-            }
-            if (range || in_bounds || lower != velkaro::kRangeBounds.front() ||
-                upper != velkaro::kRangeBounds.back() || outcome.grade) {
-                fail("clears for a main parameter inside the table", main, grade);
-            }
-            [[fallthrough]];
-        case velkaro::ResultAction::leave_unchanged:
-            if (outcome.action == velkaro::ResultAction::leave_unchanged &&
-                (!range || (outcome.grade && velkaro::cell(*range, *outcome.grade).has_value()))) {
-                fail("leaves the result for a grade that has a cell", main, grade);
-            }
-            if (!outcome.text.empty()) {
-                fail("a text with an outcome that shows none", main, grade);
-            }
-            break;
-        default:
-            fail("an outcome of no known kind", main, grade);
+        } else if (outcome.action != velkaro::ResultAction::leave_unchanged ||
+                   !outcome.text.empty()) {
+            fail("does not leave the result for a grade that is none of 1-12", main, grade);
+        }
     }
     for (const bool result_box_was_empty : {false, true}) {
         if (!one_line(velkaro::explain(outcome, result_box_was_empty))) {

@@ -57,6 +57,8 @@ class KeysAndSelectionTest : public MainWindowFixture {
         QTest::newRow("full width, ideographic point") << names::main_parameter_box << "１|０。５" << "１０。５";
         QTest::newRow("halfwidth ideographic point") << names::main_parameter_box << "10｡|5" << "10｡5";
         QTest::newRow("number among words") << names::main_parameter_box << "L=4|0.5 mm" << "40.5";
+        QTest::newRow("a blank inside, read as 50") << names::main_parameter_box << "5 |0 mm" << "5 0";
+        QTest::newRow("second point, as read") << names::main_parameter_box << "12.|5.3" << "12.5";
         QTest::newRow("a word is a word") << names::main_parameter_box << "40.5 m|m" << "mm";
         QTest::newRow("grade") << names::grade_box << "1|0.0" << "10.0";
         QTest::newRow("full-width grade") << names::grade_box << "＋|７" << "＋７";

@@ -14,6 +14,8 @@
 #include "main_window_fixture.h"
 #include "resources/control_names.h"
 #include "startup/application.h"
+#include "tolerance/explanation.h"
+#include "tolerance/query.h"
 #include "ui_driver.h"
 
 using velkaro::testing_support::commit_over;
@@ -29,26 +31,25 @@ class ResultExplanationTest : public MainWindowFixture {
     // The program's own set-up, with the boxes' accessible interfaces.
     void initTestCase() { velkaro::ui::set_up_application(); }
 
-    // A first query, then the row's query; what the result box shows and
-    // says after the second.
+    // A first query, then the row's query: the result box shows the outcome
+    // and says the core's explanation of it, told whether the box was empty
+    // before, which the core's tests check word for word.
     void everyQueryExplainsItsResult_data() {
         QTest::addColumn<QString>("firstMainParameter");
         QTest::addColumn<QString>("firstGrade");
         QTest::addColumn<QString>("mainParameter");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("explanation");
-        // What a screen reader says after the value, where it differs.
-        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<bool>("boxWasEmpty");
         // clang-format off
-        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm") << QString();
-        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << QStringLiteral("L = 500 mm（400 < L ≤ 630），7 级：0.04 mm = 40 µm") << QString();
-        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << QStringLiteral("L = 10 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm") << QString();
-        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << QStringLiteral("L = 2000 mm 不在 0 < L ≤ 1000 mm 之内") << QStringLiteral("公差值已清空：L = 2000 mm 不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << QStringLiteral("主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内") << QStringLiteral("公差值已清空：主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内");
-        QTest::newRow("digits unread") << "50" << "7" << "40,5" << "7" << "0.01" << QStringLiteral("主参数只读了“40”，没有读“,5”；L = 40 mm（25 < L ≤ 40），7 级：0.01 mm = 10 µm") << QString();
-        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << QStringLiteral("公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果") << QString();
-        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << QStringLiteral("公差等级不是数字，查不到公差值") << QString();
+        QTest::newRow("shown") << "2000" << "7" << "50" << "7" << "0.012" << true;
+        QTest::newRow("shown, read as it looks") << "50" << "1" << QStringLiteral("５００") << QStringLiteral("７") << "0.04" << false;
+        QTest::newRow("shown, as read and narrowed") << "50" << "7" << "10.0000001" << "7" << "0.005" << false;
+        QTest::newRow("cleared") << "50" << "7" << "2000" << "7" << "" << false;
+        QTest::newRow("cleared, no number") << "50" << "7" << QStringLiteral("\u200B") << "7" << "" << false;
+        QTest::newRow("digits unread") << "50" << "7" << "40,5" << "7" << "0.01" << false;
+        QTest::newRow("left as it was") << "50" << "1" << "500" << "13" << "0.0005" << false;
+        QTest::newRow("left empty") << "2000" << "7" << "50" << QStringLiteral("七") << "" << true;
         // clang-format on
     }
     void everyQueryExplainsItsResult() {
@@ -57,14 +58,16 @@ class ResultExplanationTest : public MainWindowFixture {
         QFETCH(QString, mainParameter);
         QFETCH(QString, grade);
         QFETCH(QString, result);
-        QFETCH(QString, explanation);
-        QFETCH(QString, spoken);
-        if (spoken.isNull()) {
-            spoken = explanation;
-        }
+        QFETCH(bool, boxWasEmpty);
+        const velkaro::QueryOutcome outcome =
+            velkaro::evaluate(mainParameter.toStdString(), grade.toStdString());
+        const QString explanation = QString::fromStdString(velkaro::explain(outcome, boxWasEmpty));
+        const QString spoken =
+            QString::fromStdString(velkaro::spoken_explanation(outcome, boxWasEmpty));
         commit_over(main_parameter_box(), firstMainParameter);
         commit_over(grade_box()->lineEdit(), firstGrade);
         click_query();
+        QCOMPARE(result_box()->text().isEmpty(), boxWasEmpty);
         commit_over(main_parameter_box(), mainParameter);
         commit_over(grade_box()->lineEdit(), grade);
         QCOMPARE(grade_box()->currentText(), grade);
@@ -85,7 +88,7 @@ class ResultExplanationTest : public MainWindowFixture {
         QHelpEvent hover(QEvent::ToolTip, middle, result_box()->mapToGlobal(middle));
         QApplication::sendEvent(result_box(), &hover);
         QTRY_COMPARE(QToolTip::text(),
-                     QStringLiteral("L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"));
+                     QString::fromStdString(velkaro::explain(velkaro::evaluate("50", "7"), true)));
         QVERIFY(QToolTip::isVisible());
         QToolTip::hideText();
     }

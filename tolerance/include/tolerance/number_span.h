@@ -21,15 +21,16 @@ struct TextSpan {
 
 // The number at `position` (a boundary between units; the character after
 // it counts first, then the one before it), or nullopt when neither is
-// part of a number. A number is a run of digits and decimal points (".",
-// "。" U+3002, "｡" U+FF61), a sign where one can begin a number (not after a
-// digit or point, and before a digit or point), and an exponent letter
-// ("e", "E") between a digit or point and a digit or a signed digit; the
-// full-width forms count as their ASCII counterparts, and the characters
-// that draw as nothing count inside a run but not at its ends (a position
-// beside them is beside what lies beyond them, as on screen). A run must
-// hold a digit: "e", "-" and "." alone are no number. Any text and any
-// position are accepted; a position past the end counts as the end.
+// part of a number. The numbers are those the main parameter's reading
+// finds (number_reader.h), one after another from the start of the text:
+// blanks and the characters that draw as nothing count inside a number but
+// not at its ends ("5 0" is one number, read as 50), a second point or an
+// incomplete exponent ends it ("12.5.3" is "12.5" and ".3"), and a sign
+// right after a number or sign (past blanks) is a dash, not the start of the
+// next one ("40-50" is "40" and "50"). So a double-click on the leading
+// number selects exactly what a query reads. A position beside characters
+// of no width is beside what lies beyond them, as on screen. Any text and
+// any position are accepted; a position past the end counts as the end.
 [[nodiscard]] std::optional<TextSpan> number_span(std::u16string_view text, std::size_t position);
 
 }  // namespace velkaro

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The little of Unicode that reading a number needs: decoding UTF-8 one
+// The little of Unicode that reading a number needs: decoding UTF-8 (and UTF-16) one
 // character at a time, the characters a text can hold without showing them,
 // or show as a blank, and the wide and ideographic forms of ASCII ones.
 #pragma once
@@ -23,6 +23,10 @@ struct Decoded {
 // length of its maximal well-formed prefix, at least one byte, as the
 // Unicode standard recommends for replacing such sequences.
 [[nodiscard]] Decoded decode_first(std::string_view text) noexcept;
+
+// Decodes the first character of a non-empty UTF-16 text: a surrogate pair
+// as its code point, a lone surrogate as kIllFormed of one unit.
+[[nodiscard]] Decoded decode_first(std::u16string_view text) noexcept;
 
 // Characters that draw as nothing: the format characters (general category
 // Cf, Unicode 15.0: U+200B..U+200F, U+2060..U+2064, U+FEFF, U+00AD, ...)
