@@ -91,7 +91,8 @@ click() {
     wait_until 5 pointer_buttons_up || fail "a window manager holds the click on window $1"
 }
 pointer_buttons_up() {
-    [ "$(python3 "$(dirname "${BASH_SOURCE[0]}")/pointer_buttons.py")" = 0 ]
+    # -S: no site packages to load, a third quicker to start (80 ms a query).
+    [ "$(python3 -S "$(dirname "${BASH_SOURCE[0]}")/pointer_buttons.py")" = 0 ]
 }
 
 # run_isolated: called at the top of a test script, runs the script again, with the same
