@@ -68,6 +68,11 @@ case $shell in
         ;;
     *) fail "unknown shell $shell" ;;
 esac
+moved_aside() { # WINDOW: at the left edge, where the main window is not
+    local x _
+    read -r x _ < <(geometry "$1")
+    ((x < 100))
+}
 echo "ok: $shell runs on $DISPLAY (${screen_w}x$screen_h)"
 
 "$program" &
@@ -82,6 +87,25 @@ mapfile -t windows < <(wait_for_windows 2)
 for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
 # XWayland, rootless, has no picture of its root window.
 import -window root "$shots/both_windows.png" 2>/dev/null || import -window "$examples" "$shots/both_windows.png"
+
+case $shell in
+    xfwm4 | kwin_x11 | mutter_x11)
+        # 查询 of the main window while the examples window has the focus: the window manager may
+        # hold the click to focus the window first (mutter does, until it has), here for half a
+        # second, stopped; then the click reaches the button.
+        xdotool windowmove "$examples" 0 0 # beside the main window
+        wait_until 5 moved_aside "$examples" || fail "the examples window was not moved aside"
+        raise_window "$examples"
+        kill -STOP "$manager"
+        at_exit "kill -CONT $manager 2>/dev/null"
+        (
+            sleep 0.5
+            kill -CONT "$manager"
+        ) &
+        click "$main" 96 92 # 查询
+        expect_box_text "$main" 136 65 0.012 "the result box, after a click that focused the window"
+        ;;
+esac
 close_window "$examples"
 wait_for_windows 1 >/dev/null
 kill -0 "$app" 2>/dev/null || fail "closing the examples window ended the program"

@@ -78,11 +78,21 @@ geometry() { # id -> "x y w h"
 park_pointer() { xdotool mousemove 0 0; }
 
 # Clicks at window-relative x,y of window $1; $4 is the number of clicks,
-# $5 the time between them in ms.
+# $5 the time between them in ms. Returns once the X server has let the click
+# through, as a person sees a button go down and up before moving on: a window
+# manager may hold a click (mutter's click-to-focus grab, still on a window it
+# has just mapped and focused while it is busy), and a release it lets through
+# after the pointer has moved on lands where the pointer is then, beside the
+# button pressed, which then does nothing.
 click() {
     local x y _
     read -r x y _ < <(geometry "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
+    wait_until 5 pointer_buttons_up || fail "a window manager holds the click on window $1"
+}
+pointer_buttons_up() {
+    # -S: no site packages to load, a third quicker to start (80 ms a query).
+    [ "$(python3 -S "$(dirname "${BASH_SOURCE[0]}")/pointer_buttons.py")" = 0 ]
 }
 
 # run_isolated: called at the top of a test script, runs the script again, with the same

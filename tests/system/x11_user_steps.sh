@@ -48,13 +48,24 @@ close_window() {
 }
 
 # Brings window $1 to the top: on a bare X server at once; under a window manager by activating
-# it, as a task bar does, and waiting until the manager has stacked it on top.
+# it, as a task bar does, again while another comes back on top, until the manager has kept it
+# on top over two reads: mutter (X11) raised a window it had just mapped once more after the
+# test had raised another.
 raise_window() {
     if window_manager_running; then
-        xdotool windowactivate "$1"
-        wait_until 5 on_top "$1" || fail "the window manager does not raise window $1"
+        local tops=0
+        wait_until 5 raised "$1" || fail "the window manager does not raise window $1"
     else
         xdotool windowraise "$1"
+    fi
+}
+raised() { # WINDOW; counts in tops the reads that found it on top
+    if on_top "$1"; then
+        ((++tops >= 2))
+    else
+        tops=0
+        xdotool windowactivate "$1"
+        return 1
     fi
 }
 on_top() {
