@@ -6,7 +6,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/runtime_dirs.cmake")
 velkaro_windows_dll_dirs(velkaro_dll_dirs)
 
 set(velkaro_platform_plugin "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>")
-set(velkaro_style_plugin "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+# The vista style: from Qt 6.7 in the modern windows style plugin.
+if(TARGET Qt6::QModernWindowsStylePlugin)
+    set(velkaro_style_plugin "$<TARGET_FILE:Qt6::QModernWindowsStylePlugin>")
+else()
+    set(velkaro_style_plugin "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+endif()
 
 # The system's DLLs are found to be left out. Built here, Wine's stand for them.
 if(CMAKE_CROSSCOMPILING)
@@ -41,12 +46,18 @@ if(NOT velkaro_qt_source_tarball)
     message(FATAL_ERROR "No Qt source beside ${QT6_INSTALL_PREFIX}: the licences of the Qt DLLs "
         "are written from it (packaging/windows/build/qt.sh puts it there)")
 endif()
+# The changes build/qt.sh made to that source, if any, which go with the licences.
+file(GLOB velkaro_qt_patches "${QT6_INSTALL_PREFIX}/patches/*.patch")
+list(JOIN velkaro_qt_patches "\" \"" velkaro_qt_patch_args)
+if(velkaro_qt_patches)
+    set(velkaro_qt_patch_args "\"${velkaro_qt_patch_args}\"")
+endif()
 find_program(VELKARO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 install(CODE "
     execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/licences.py\"
         \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\"
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/licenses\"
-        COMMAND_ERROR_IS_FATAL ANY)")
+        ${velkaro_qt_patch_args} COMMAND_ERROR_IS_FATAL ANY)")
 # What the zip is and that its folder must stay together.
 configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt" README.txt @ONLY
     NEWLINE_STYLE CRLF)

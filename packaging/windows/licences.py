@@ -6,7 +6,7 @@ qt_attribution.json files list it, the MinGW-w64 runtime (winpthreads and the st
 and GCC's runtime libraries (GPL-3 with the GCC Runtime Library Exception), and a note of where
 the Qt source is and how the DLLs are rebuilt from it.
 
-    licences.py QT_ORIG_TARBALL DEBIAN_VERSION OUT_DIR
+    licences.py QT_ORIG_TARBALL DEBIAN_VERSION OUT_DIR [QT_PATCH...]
 """
 import json
 import pathlib
@@ -106,7 +106,7 @@ def runtime_exception(copyright_text):
 
 
 def main():
-    tarball, debian_version, out = sys.argv[1:]
+    tarball, debian_version, out, *patches = sys.argv[1:]
     out = pathlib.Path(out)
     files = small_files(tarball)
     top = next(iter(files)).split("/")[0]
@@ -114,12 +114,23 @@ def main():
         write(out / "Qt" / f"{licence}.txt", read_member(files, f"{top}/LICENSES/{licence}.txt"))
     ids = third_party(files, out / "Qt" / "third-party")
     upstream = debian_version.split("+")[0]
+    # From Qt 6.7 the vista style is in the modern windows style plugin.
+    style = ("qmodernwindowsstyle" if tuple(int(n) for n in upstream.split(".")[:2]) >= (6, 7)
+             else "qwindowsvistastyle")
+    changes = "unmodified"
+    for patch in patches:
+        name = pathlib.Path(patch).name
+        write(out / "Qt" / name, pathlib.Path(patch).read_text(encoding="utf-8"))
+    if patches:
+        changes = ("with the changes in " + ", ".join(pathlib.Path(p).name for p in patches) +
+                   " here")
+    applies = ", applies those changes" if patches else ""
     write(out / "Qt" / "SOURCE.txt", f"""\
 Qt {upstream}: Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll and
-styles/qwindowsvistastyle.dll
+styles/{style}.dll
 
 These DLLs are Qt, licensed under the GNU Lesser General Public License version 3
-(LGPL-3.0-only.txt here, which builds on GPL-3.0-only.txt). They are built, unmodified, from
+(LGPL-3.0-only.txt here, which builds on GPL-3.0-only.txt). They are built, {changes}, from
 Debian's source package qt6-base, version {debian_version}:
 
     https://snapshot.debian.org/package/qt6-base/{debian_version}/
@@ -127,7 +138,7 @@ Debian's source package qt6-base, version {debian_version}:
 
 Its upstream tarball qt6-base_{upstream}+dfsg.orig.tar.xz holds the source of every file that
 went into them. The script packaging/windows/build/qt.sh in Velkaro's source rebuilds them: it fetches
-that source, checks it against the SHA-256 sums in its .dsc, and builds it with MinGW-w64
+that source, checks it against the SHA-256 sums in its .dsc{applies}, and builds it with MinGW-w64
 (Debian's g++-mingw-w64-x86-64-posix) with the CMake options written in the script.
 You may replace these DLLs with your own build of Qt {upstream} of the same configuration;
 velkaro.exe loads them from its own folder.

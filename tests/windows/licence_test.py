@@ -70,6 +70,10 @@ def main():
                             f"and its Debian source qt6-base {version}+dfsg-*")
         else:
             print(f"ok: Qt/SOURCE.txt names Qt {version}'s source, which the DLLs are built from")
+    # A Qt built from a changed source ships the changes it names.
+    for name in re.findall(r"\b(qt-\S+\.patch)\b", source):
+        if not (licences / "Qt" / name).is_file():
+            failures.append(f"SOURCE.txt names the change {name}, which the licences lack")
     for name in re.findall(r"^    (\S+)$", source.split("third-party/:")[-1], re.M):
         if not (licences / "Qt" / "third-party" / f"{name}.txt").is_file():
             failures.append(f"SOURCE.txt lists {name}, which has no notice")

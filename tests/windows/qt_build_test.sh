@@ -14,6 +14,8 @@ at_exit "rm -rf '$work'"
 odd="$work/设计 工具"
 mkdir -p "$odd/packaging"
 cp -r "$here/../../packaging/windows" "$odd/packaging/"
+# The stand-in source has none of the files that the patches for a Qt release mend.
+rm -f "$odd"/packaging/windows/build/qt-*.patch
 qt_sh="$odd/packaging/windows/build/qt.sh"
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
@@ -36,6 +38,7 @@ set(names bin/Qt6Core.dll)
 if(NOT MODE STREQUAL "partial")
     list(APPEND names bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll plugins/platforms/qwindows.dll
         plugins/platforms/qoffscreen.dll plugins/styles/qwindowsvistastyle.dll
+        plugins/styles/qmodernwindowsstyle.dll
         lib/cmake/Qt6/Qt6Config.cmake lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake
         lib/cmake/Qt6Test/Qt6TestConfig.cmake)
 endif()

@@ -3,9 +3,12 @@
 # Checks that the zip holds the program, the two Qt plugins it loads and the DLLs they import,
 # stripped, its README, the licences of all of them, and nothing else: no test DLL, no import
 # library, no build tree.
-#   zip_package_test.sh ZIP
+#   zip_package_test.sh ZIP QT_VERSION
 set -euo pipefail
 zip=$1
+# The vista style: from Qt 6.7 in the modern windows style plugin.
+style=qwindowsvistastyle
+! dpkg --compare-versions "$2" ge 6.7 || style=qmodernwindowsstyle
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/helpers.sh"
 [ -f "$zip" ] || fail "no $(basename "$zip"): the target packages makes it"
@@ -13,7 +16,7 @@ source "$here/../system/helpers.sh"
 top=$(basename "$zip" .zip)
 programs=$(printf "$top/%s\n" velkaro.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll \
-    platforms/qwindows.dll styles/qwindowsvistastyle.dll | sort)
+    platforms/qwindows.dll "styles/$style.dll" | sort)
 files=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 actual=$(grep -i -E '\.(exe|dll)$' <<<"$files" || true)
 [ "$actual" = "$programs" ] ||
@@ -25,9 +28,9 @@ for licence in LICENSE.txt licenses/VelkaroCaption/OFL.txt licenses/Qt/LGPL-3.0-
     grep -qx "$top/$licence" <<<"$files" || fail "the zip lacks $licence"
 done
 others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" |
-    grep -v -E "^$top/(LICENSE\.txt|README\.txt|licenses/.+\.txt)$" || true)
+    grep -v -E "^$top/(LICENSE\.txt|README\.txt|licenses/.+\.txt|licenses/Qt/qt-[^/]+\.patch)$" || true)
 [ -z "$others" ] || fail "the zip holds more than the program, its README and its licences: $others"
-echo "ok: and README.txt and the licences, and nothing else"
+echo "ok: and README.txt, the licences and the changes made to Qt's source, and nothing else"
 
 unpacked=$(mktemp -d)
 at_exit "rm -rf '$unpacked'"

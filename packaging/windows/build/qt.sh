@@ -3,7 +3,7 @@
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source, the same version as the host Qt
 # whose moc, rcc and uic the cross build uses, and puts the licence texts of its source beside it.
 # The result is cached outside the checkout, keyed by that version, this script (the configure
-# line) and the toolchain file, and reused while none of them changes.
+# line), the toolchain file and the patches for that version, and reused while none of them changes.
 #   cmake/windows/qt.sh CACHE_DIR JOBS     prints the Qt prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -52,12 +52,25 @@ unused_features=(
     mimetype timezone gestures sharedmemory systemsemaphore filesystemwatcher
     sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
     hijricalendar islamiccivilcalendar jalalicalendar xmlstream)
+# From Qt 6.7 the vista style comes in the modern windows style plugin, beside the windows 11
+# style, which includes the headers of graphics effects and views, command link buttons and MDI
+# areas without asking whether they were built and reads the application's style sheet (seen in
+# 6.8.2): those stay in there.
+style_plugin=qwindowsvistastyle
+if dpkg --compare-versions "$upstream_version" ge 6.7; then
+    style_plugin=qmodernwindowsstyle
+    unused_features=(" ${unused_features[*]} ")
+    for feature in graphicsview graphicseffect commandlinkbutton mdiarea style_stylesheet; do
+        unused_features=("${unused_features[@]/ $feature / }")
+    done
+    read -r -a unused_features <<<"${unused_features[*]}"
+fi
 for feature in "${unused_features[@]}"; do cmake_args+=("-DFEATURE_$feature=OFF"); done
 
 # What the program and its tests link and load: a prefix without one of them is no Qt to use.
 required_files=(bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll
     plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll
-    plugins/styles/qwindowsvistastyle.dll lib/cmake/Qt6/Qt6Config.cmake
+    "plugins/styles/$style_plugin.dll" lib/cmake/Qt6/Qt6Config.cmake
     lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake lib/cmake/Qt6Test/Qt6TestConfig.cmake licenses)
 usable() {
     local file
@@ -65,7 +78,13 @@ usable() {
     for file in "${required_files[@]}"; do [ -e "$1/$file" ] || return 1; done
 }
 
-key=$(cat <(echo "$debian_version") "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
+# Mends for faults of one Qt release's source, named by the version they were seen in and applied
+# to that version alone.
+shopt -s nullglob
+patches=("$here/qt-$upstream_version-"*.patch)
+shopt -u nullglob
+
+key=$(cat <(echo "$debian_version") "${BASH_SOURCE[0]}" "$toolchain" "${patches[@]}" | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream_version-mingw64-$key
 log() { echo "qt.sh: $*" >&2; }
 
@@ -134,6 +153,10 @@ rm -rf "$build" "$prefix"
 trap 'rm -rf "$prefix"' EXIT
 mkdir -p "$build/src" "$build/out"
 tar -xf "$src_dir"/qt6-base_*.orig.tar.* -C "$build/src" --strip-components=1
+for patch_file in "${patches[@]}"; do
+    log "applying $(basename "$patch_file")"
+    patch -s -p1 -d "$build/src" <"$patch_file"
+done
 
 # Each step must succeed: set -e does not act inside a command whose status is tested.
 build_qt() {
@@ -141,7 +164,8 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
         cmake --build "$build/out" --parallel "$jobs" &&
         cmake --install "$build/out" &&
-        cp -r "$build/src/LICENSES" "$prefix/licenses"
+        cp -r "$build/src/LICENSES" "$prefix/licenses" &&
+        if [ ${#patches[@]} -gt 0 ]; then mkdir "$prefix/patches" && cp "${patches[@]}" "$prefix/patches/"; fi
 }
 
 log "configuring and building (log: $build/build.log)"
