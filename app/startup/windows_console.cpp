@@ -21,7 +21,9 @@ HANDLE output_handle(Kind kind) {
     if (HANDLE given = GetStdHandle(which); usable(given)) {
         return given;
     }
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+    // Already attached (Wine 10 gives a program started with cmd's "start /b" the console of
+    // cmd without its handles) is as good as attached now.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
         return nullptr;
     }
     HANDLE console =

@@ -25,7 +25,9 @@ BUNDLED = [
     ("Qt6Gui.dll", rb"libpng version (\d+\.\d+\.\d+)", "Qt/third-party/libpng.txt", "Version: {0}", ALL),
     ("Qt6Gui.dll", rb"Failed to create FreeType font engine", "Qt/third-party/freetype.txt",
      re.compile(r"copyright \u00a9 (19|20)\d\d The FreeType Project"), ALL),
-    ("Qt6Gui.dll", rb"QT_FT_Span", "Qt/third-party/grayraster.txt", "FreeType Project LICENSE", ALL),
+    # The raster paint engine, whose anti-aliasing is FreeType's gray rasterizer
+    ("Qt6Gui.dll", rb"QRasterPaintEngine: unsupported target device", "Qt/third-party/grayraster.txt",
+     "FreeType Project LICENSE", ALL),
     ("Qt6Gui.dll", rb"harfbuzzFont", "Qt/third-party/harfbuzz-ng.txt", "HarfBuzz", ALL),
     ("Qt6Gui.dll", rb"Copyright International Color Consortium",
      "Qt/third-party/icc-sRGB-color-profile.txt", "International Color Consortium",

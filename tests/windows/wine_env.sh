@@ -2,6 +2,7 @@
 # Sourced after x11_helpers.sh by the scripts that run Windows programs here.
 #   make_wine_prefix DIR    a fresh 64-bit Wine prefix in DIR, on the current DISPLAY, with its
 #                           wineserver kept running; all of it removed when the shell exits
+#   restart_wine_server     restarts that server, so that it reads the settings made since
 
 make_wine_prefix() {
     export WINEPREFIX=$1/prefix WINEARCH=win64 WINEDEBUG=-all
@@ -18,6 +19,13 @@ make_wine_prefix() {
     wineserver -p
     at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k; WINEPREFIX='$WINEPREFIX' wineserver -w"
     wineboot --init >/dev/null 2>&1 || fail "wineboot could not set up $WINEPREFIX"
+}
+
+# Restarts the prefix's server, for settings that Wine 10 reads only when it starts (the DPI).
+restart_wine_server() {
+    wineserver -k && wineserver -w
+    wineserver -p
+    wineboot >/dev/null 2>&1 || fail "wineboot could not restart $WINEPREFIX"
 }
 
 # The name of the folder of a prefix's server, Wine's own: the prefix's device and inode.
