@@ -21,9 +21,7 @@ HANDLE output_handle(Kind kind) {
     if (HANDLE given = GetStdHandle(which); usable(given)) {
         return given;
     }
-    // Already attached (Wine 10 gives a program started with cmd's "start /b" the console of
-    // cmd without its handles) is as good as attached now.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
         return nullptr;
     }
     HANDLE console =
