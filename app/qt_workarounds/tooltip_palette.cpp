@@ -4,7 +4,8 @@
 // system colours; where the two disagree the text all but vanishes (Wine's
 // default theme: grey 166 on white, 2.4:1). Seen with Qt 6.4.2 cross-built
 // for Windows, under Wine 8, by reading the drawn tooltip's pixels
-// (tooltip_contrast_test, which also plays a theme that pairs them badly).
+// (tooltip_contrast_test, which also plays a theme that pairs them badly);
+// not with 6.8.2 under Wine 10, whose vista style sets the text black.
 // It mends only what it measures at each show, so it stays for every Qt: a
 // style and theme that agree are left as they are.
 #include "qt_workarounds/tooltip_palette.h"

@@ -30,11 +30,14 @@ LEFT_OUT = {
     "libjpeg": "configured with -no-libjpeg",
     "libpsl": "Qt Network, configured out",
     "psl": "Qt Network, configured out",
+    "psl-data": "Qt Network, configured out",
+    "tika-mimetypes": "the MIME type database, configured out",
     "libdbus-1-headers": "Qt D-Bus, configured with -no-dbus",
     "opengl-headers": "configured with -no-opengl",
     "opengl-es2-headers": "configured with -no-opengl",
     "vulkan-xml-spec": "configured with -no-feature-vulkan",
     "VulkanMemoryAllocator": "configured with -no-feature-vulkan",
+    "vulkanmemoryallocator": "configured with -no-feature-vulkan",
     "md4c": "the Markdown reader, configured out",
     "valgrind": "Qt Test, not shipped",
     "cycle": "Qt Test, not shipped",
@@ -42,9 +45,10 @@ LEFT_OUT = {
 }
 # Modules whose attribution files count: the rest of the tree is tests, tools and build scripts.
 SHIPPED = re.compile(r"^[^/]+/src/(3rdparty|corelib|gui|widgets|plugins/platforms/windows|plugins/styles)/")
-# The FreeType licence asks for this credit in the documentation (2022: FreeType 2.12.1).
+# The FreeType licence asks for this credit in the documentation, with the year of the release:
+# the last year of its copyright lines.
 CREDIT = {
-    "freetype": "Portions of this software are copyright © 2022 The FreeType Project "
+    "freetype": "Portions of this software are copyright © {year} The FreeType Project "
     "(www.freetype.org). All rights reserved.",
 }
 
@@ -76,6 +80,13 @@ def write(path, text):
     path.write_text(text.rstrip("\n") + "\n", encoding="utf-8", newline="\r\n")
 
 
+def listed(value):
+    """An attribution field as a list of texts: Qt 6.8 gives lists where 6.4 gave one text."""
+    if isinstance(value, list):
+        return [str(item) for item in value]
+    return [str(value)] if value else []
+
+
 def third_party(tar, out):
     written = []
     for name in sorted(n for n in tar if n.endswith("/qt_attribution.json") and SHIPPED.match(n)):
@@ -87,16 +98,26 @@ def third_party(tar, out):
             lines = [entry["Name"], "=" * len(entry["Name"]), ""]
             for key in ("Version", "Homepage", "QtUsage", "License", "LicenseId"):
                 if entry.get(key):
-                    lines.append(f"{key}: {' '.join(str(entry[key]).split())}")
-            lines += ["", entry.get("Copyright", "").strip(), ""]
+                    lines.append(f"{key}: {' '.join(' '.join(listed(entry[key])).split())}")
+            copyright_lines = [line.strip() for line in listed(entry.get("Copyright", ""))]
+            lines += ["", "\n".join(copyright_lines), ""]
             if entry["Id"] in CREDIT:
-                lines += [CREDIT[entry["Id"]], ""]
-            if entry.get("LicenseFile"):
-                path = posixpath.normpath(f"{folder}/{entry['LicenseFile']}")
+                year = max(re.findall(r"\b(?:19|20)\d\d\b", "\n".join(copyright_lines)))
+                lines += [CREDIT[entry["Id"]].format(year=year), ""]
+            # Qt 6.8 lists several licence files of one entry under LicenseFiles.
+            for licence_file in listed(entry.get("LicenseFile", "")) + listed(entry.get("LicenseFiles", [])):
+                path = posixpath.normpath(f"{folder}/{licence_file}")
                 lines += ["-" * 72, "", read_member(tar, path), ""]
             write(out / f"{entry['Id']}.txt", "\n".join(lines))
             written.append(entry["Id"])
     return written
+
+
+def debian_release():
+    """The release this builds on, whose apt has that source: "12", say ("testing" has none)."""
+    fields = dict(line.split("=", 1) for line in
+                  pathlib.Path("/etc/os-release").read_text(encoding="utf-8").splitlines() if "=" in line)
+    return (fields.get("VERSION_ID") or fields.get("VERSION_CODENAME") or "testing").strip('"')
 
 
 def runtime_exception(copyright_text):
@@ -134,7 +155,7 @@ These DLLs are Qt, licensed under the GNU Lesser General Public License version 
 Debian's source package qt6-base, version {debian_version}:
 
     https://snapshot.debian.org/package/qt6-base/{debian_version}/
-    apt-get source qt6-base={debian_version}    (on Debian 12 with deb-src entries)
+    apt-get source qt6-base={debian_version}    (on Debian {debian_release()} with deb-src entries)
 
 Its upstream tarball qt6-base_{upstream}+dfsg.orig.tar.xz holds the source of every file that
 went into them. The script packaging/windows/build/qt.sh in Velkaro's source rebuilds them: it fetches

@@ -110,6 +110,8 @@ check_window() {
 # the system's rendering settings, and prints its path: for FONTCONFIG_FILE, a desktop without
 # Chinese fonts.
 dejavu_only() {
+    [ -d /usr/share/fonts/truetype/dejavu ] ||
+        fail "no DejaVu in /usr/share/fonts/truetype/dejavu: install fonts-dejavu-core"
     cat >"$1/fonts.conf" <<EOF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">

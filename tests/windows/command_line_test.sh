@@ -23,7 +23,13 @@ out=$(wine cmd /c velkaro.exe --version 2>&1 | tr -d '\r')
 [ "$out" = "Velkaro 1.00" ] || fail "--version in cmd.exe printed '$out'"
 out=$(wine cmd /c velkaro.exe --help 2>&1 | tr -d '\r')
 grep -q -- '--version' <<<"$out" || fail "--help in cmd.exe printed '$out'"
-out=$(wine cmd /c start /wait /b velkaro.exe --version 2>&1 | tr -d '\r')
+# cmd.exe on a terminal, as a user has it: Wine 10 gives cmd a console only there (with pipes
+# alone, "start /b" left the program no console to attach to). The cursor codes are dropped.
+in_console() {
+    script -qec "$(printf '%q ' wine cmd /c "$@")" /dev/null </dev/null |
+        sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r'
+}
+out=$(in_console start /wait /b velkaro.exe --version 2>&1)
 [ "$out" = "Velkaro 1.00" ] || fail "--version through start /wait /b printed '$out'"
 status=0
 wine cmd /c velkaro.exe --bogus >/dev/null 2>&1 || status=$?

@@ -8,29 +8,42 @@ file may be a blank template; and the Qt source the DLLs come from must be named
     licence_test.py FOLDER
 """
 import pathlib
+import posixpath
 import re
 import sys
 
-# What shows a library is inside: (file, bytes found in it, notice, text the notice must hold).
+# What shows a library is inside: (file, bytes found in it, notice, text the notice must hold,
+# the Qt versions that have it: from, before). A group in the bytes, such as a version, must be
+# in the text too, where it stands as {0}; notices are found by name whatever the case (Qt 6.8
+# lowered some).
+ALL = ((), (99,))
 BUNDLED = [
-    ("Qt6Core.dll", rb"deflate 1\.2\.13 Copyright", "Qt/third-party/zlib.txt", "Jean-loup Gailly"),
-    ("Qt6Core.dll", rb"PCRE2 does not support", "Qt/third-party/pcre2.txt", "PCRE2"),
-    ("Qt6Core.dll", rb"QT_ENABLE_REGEXP_JIT", "Qt/third-party/pcre2-sljit.txt", "Zoltan Herczeg"),
-    ("Qt6Core.dll", rb"Keccak_256", "Qt/third-party/sha3_keccak.txt", "Keccak"),
-    ("Qt6Gui.dll", rb"libpng version 1\.6\.39", "Qt/third-party/libpng.txt", "1.6.39"),
+    ("Qt6Core.dll", rb"deflate (\d+\.\d+\.\d+) Copyright", "Qt/third-party/zlib.txt", "Version: {0}", ALL),
+    ("Qt6Core.dll", rb"PCRE2 does not support", "Qt/third-party/pcre2.txt", "PCRE2", ALL),
+    ("Qt6Core.dll", rb"QT_ENABLE_REGEXP_JIT", "Qt/third-party/pcre2-sljit.txt", "Zoltan Herczeg", ALL),
+    ("Qt6Core.dll", rb"Keccak_256", "Qt/third-party/sha3_keccak.txt", "Keccak", ALL),
+    ("Qt6Gui.dll", rb"libpng version (\d+\.\d+\.\d+)", "Qt/third-party/libpng.txt", "Version: {0}", ALL),
     ("Qt6Gui.dll", rb"Failed to create FreeType font engine", "Qt/third-party/freetype.txt",
-     "copyright \u00a9 2022 The FreeType Project"),
-    ("Qt6Gui.dll", rb"QT_FT_Span", "Qt/third-party/grayraster.txt", "FreeType Project LICENSE"),
-    ("Qt6Gui.dll", rb"harfbuzzFont", "Qt/third-party/harfbuzz-ng.txt", "HarfBuzz"),
+     re.compile(r"copyright \u00a9 (19|20)\d\d The FreeType Project"), ALL),
+    # The raster paint engine, whose anti-aliasing is FreeType's gray rasterizer
+    ("Qt6Gui.dll", rb"QRasterPaintEngine: unsupported target device", "Qt/third-party/grayraster.txt",
+     "FreeType Project LICENSE", ALL),
+    ("Qt6Gui.dll", rb"harfbuzzFont", "Qt/third-party/harfbuzz-ng.txt", "HarfBuzz", ALL),
     ("Qt6Gui.dll", rb"Copyright International Color Consortium",
-     "Qt/third-party/icc-sRGB-color-profile.txt", "International Color Consortium"),
-    ("libwinpthread-1.dll", rb"", "MinGW-w64/copyright.txt", "winpthreads"),
-    ("libstdc++-6.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION"),
-    ("libgcc_s_seh-1.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION"),
-    ("libstdc++-6.dll", rb"", "GCC/GPL-3.0.txt", "GNU GENERAL PUBLIC LICENSE\n                       Version 3"),
-    ("Qt6Core.dll", rb"", "Qt/LGPL-3.0-only.txt", "GNU LESSER GENERAL PUBLIC LICENSE"),
-    ("Qt6Core.dll", rb"", "Qt/GPL-3.0-only.txt", "GNU GENERAL PUBLIC LICENSE"),
-    ("velkaro.exe", rb"VelkaroCaption", "VelkaroCaption/OFL.txt", "SIL OPEN FONT LICENSE"),
+     "Qt/third-party/icc-sRGB-color-profile.txt", "International Color Consortium",
+     # Qt 6.8 embeds the profile only for writing PDF, which is configured out
+     ((), (6, 8))),
+    # The Direct3D 12 back end of Qt's rendering interface, from Qt 6.6
+    ("Qt6Gui.dll", rb"D3D12MA", "Qt/third-party/d3d12memoryallocator.txt", "Advanced Micro Devices",
+     ((6, 6), ALL[1])),
+    ("libwinpthread-1.dll", rb"", "MinGW-w64/copyright.txt", "winpthreads", ALL),
+    ("libstdc++-6.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),
+    ("libgcc_s_seh-1.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),
+    ("libstdc++-6.dll", rb"", "GCC/GPL-3.0.txt", "GNU GENERAL PUBLIC LICENSE\n                       Version 3",
+     ALL),
+    ("Qt6Core.dll", rb"", "Qt/LGPL-3.0-only.txt", "GNU LESSER GENERAL PUBLIC LICENSE", ALL),
+    ("Qt6Core.dll", rb"", "Qt/GPL-3.0-only.txt", "GNU GENERAL PUBLIC LICENSE", ALL),
+    ("velkaro.exe", rb"VelkaroCaption", "VelkaroCaption/OFL.txt", "SIL OPEN FONT LICENSE", ALL),
 ]
 # A placeholder on a copyright line, outside the "how to apply" appendix of a licence.
 PLACEHOLDER = re.compile(r"^\s*copyright\b.*(<year>|<owner>|<copyright holders?>|\[yyyy\]|"
@@ -38,38 +51,54 @@ PLACEHOLDER = re.compile(r"^\s*copyright\b.*(<year>|<owner>|<copyright holders?>
 APPENDIX = re.compile(r"END OF TERMS AND CONDITIONS.*?(?=^-{72}$|\Z)", re.S | re.M)
 
 
+def find_notice(licences, notice):
+    """The notice's file, its name matched whatever the case."""
+    folder = licences / posixpath.dirname(notice)
+    name = posixpath.basename(notice).lower()
+    if folder.is_dir():
+        for path in folder.iterdir():
+            if path.name.lower() == name and path.is_file():
+                return path
+    return None
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     licences = folder / "licenses"
     failures = []
     checked = 0
-    for file, evidence, notice, text in BUNDLED:
-        if not re.search(evidence, (folder / file).read_bytes()):
+    # The Qt the DLLs are: the version Qt6Core.dll gives in its build string (QLibraryInfo::build()).
+    built = re.search(rb"Qt (\d+\.\d+\.\d+) \(x86_64", (folder / "Qt6Core.dll").read_bytes())
+    if built is None:
+        sys.exit("FAIL: Qt6Core.dll holds no build string 'Qt X.Y.Z (x86_64': update this test")
+    version = built.group(1).decode()
+    qt = tuple(int(n) for n in version.split("."))
+    for file, evidence, notice, text, (since, before) in BUNDLED:
+        if not since <= qt < before:
+            continue
+        found = re.search(evidence, (folder / file).read_bytes())
+        if not found:
             failures.append(f"{file} no longer holds {evidence!r}: update this table")
             continue
-        path = licences / notice
-        if not path.is_file():
+        path = find_notice(licences, notice)
+        wanted = text if isinstance(text, re.Pattern) else text.format(*(g.decode() for g in found.groups()))
+        held = path.read_text(encoding="utf-8").replace("\r\n", "\n") if path else ""
+        if path is None:
             failures.append(f"{file} holds {evidence.decode() or 'itself'}, but there is no {notice}")
-        elif text not in path.read_text(encoding="utf-8").replace("\r\n", "\n"):
-            failures.append(f"{notice} does not say {text!r}")
+        elif not (wanted.search(held) if isinstance(wanted, re.Pattern) else wanted in held):
+            failures.append(f"{notice} does not say {getattr(wanted, 'pattern', wanted)!r}")
         else:
             checked += 1
     if not failures:
         print(f"ok: {checked} notices for what the DLLs and the program hold")
 
     source = (licences / "Qt" / "SOURCE.txt").read_text(encoding="utf-8")
-    # The Qt source named is the one the DLLs were built from: the version that Qt6Core.dll
-    # gives in its build string (QLibraryInfo::build()), in Debian's source package of it.
-    built = re.search(rb"Qt (\d+\.\d+\.\d+) \(x86_64", (folder / "Qt6Core.dll").read_bytes())
-    if built is None:
-        failures.append("Qt6Core.dll holds no build string 'Qt X.Y.Z (x86_64': update this test")
+    # The Qt source named is the one the DLLs were built from, in Debian's source package of it.
+    if not (source.startswith(f"Qt {version}:") and f"qt6-base, version {version}+dfsg-" in source):
+        failures.append(f"Qt/SOURCE.txt does not name Qt {version}, which Qt6Core.dll is, "
+                        f"and its Debian source qt6-base {version}+dfsg-*")
     else:
-        version = built.group(1).decode()
-        if not (source.startswith(f"Qt {version}:") and f"qt6-base, version {version}+dfsg-" in source):
-            failures.append(f"Qt/SOURCE.txt does not name Qt {version}, which Qt6Core.dll is, "
-                            f"and its Debian source qt6-base {version}+dfsg-*")
-        else:
-            print(f"ok: Qt/SOURCE.txt names Qt {version}'s source, which the DLLs are built from")
+        print(f"ok: Qt/SOURCE.txt names Qt {version}'s source, which the DLLs are built from")
     # A Qt built from a changed source ships the changes it names.
     for name in re.findall(r"\b(qt-\S+\.patch)\b", source):
         if not (licences / "Qt" / name).is_file():

@@ -31,6 +31,7 @@ check_case() (
     make_wine_prefix "$work"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
         fail "could not set the DPI"
+    restart_wine_server
     (cd "$package" && exec wine velkaro.exe) &
     local app=$!
     at_exit "kill $app 2>/dev/null"
