@@ -13,12 +13,7 @@
 
 #include <QtGlobal>
 
-#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
-#include <QGuiApplication>
-
-#include <cstdio>
-#include <cstdlib>
-#endif
+#include "startup/platform.h"
 
 namespace velkaro::ui {
 
@@ -27,9 +22,8 @@ namespace velkaro::ui {
 // compositor frees a client's resources when its socket closes.
 int quick_exit_on_wayland(int status) {
 #if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        std::fflush(nullptr);
-        std::quick_exit(status);
+    if (on_native_wayland()) {
+        end_without_teardown(status);
     }
 #endif
     return status;

@@ -25,26 +25,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+
+#include "startup/platform.h"
 #endif
 
 namespace velkaro::ui {
 
 #ifdef VELKARO_WAYLAND_HIDE_RACE
 namespace {
-
-// Ends the process with `status`, without tearing down the windows or the
-// connection to the window system: the compositor frees a client's
-// resources when its socket closes.
-[[noreturn]] void end_process(int status) {
-    std::fflush(nullptr);
-    std::quick_exit(status);
-}
-
-bool on_wayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // A window that keeps the program running while it is open, as QApplication
 // counts them for lastWindowClosed: no popup, tooltip or owned dialog.
@@ -82,7 +70,7 @@ class WindowClose : public QObject {
             return window != &closing && keeps_program_running(*window);
         });
         if (last) {
-            end_process(0);
+            end_without_teardown(0);
         }
         QWindow* window = closing.windowHandle();
         if (&closing == releasing_ || window == nullptr) {
@@ -130,13 +118,13 @@ class WindowClose : public QObject {
 }  // namespace
 
 void end_before_hiding(int status) {
-    if (on_wayland()) {
-        end_process(status);
+    if (on_native_wayland()) {
+        end_without_teardown(status);
     }
 }
 
 void guard_window_closes() {
-    if (on_wayland()) {
+    if (on_native_wayland()) {
         qApp->installEventFilter(new WindowClose(qApp));
     }
 }

@@ -55,7 +55,7 @@ endif()
 find_program(VELKARO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 install(CODE "
     execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/licences.py\"
-        \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\"
+        \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\" \"${velkaro_style_plugin}\"
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/licenses\"
         ${velkaro_qt_patch_args} COMMAND_ERROR_IS_FATAL ANY)")
 # What the zip is and that its folder must stay together.

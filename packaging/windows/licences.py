@@ -6,7 +6,7 @@ qt_attribution.json files list it, the MinGW-w64 runtime (winpthreads and the st
 and GCC's runtime libraries (GPL-3 with the GCC Runtime Library Exception), and a note of where
 the Qt source is and how the DLLs are rebuilt from it.
 
-    licences.py QT_ORIG_TARBALL DEBIAN_VERSION OUT_DIR [QT_PATCH...]
+    licences.py QT_ORIG_TARBALL DEBIAN_VERSION STYLE_PLUGIN OUT_DIR [QT_PATCH...]
 """
 import json
 import pathlib
@@ -127,7 +127,7 @@ def runtime_exception(copyright_text):
 
 
 def main():
-    tarball, debian_version, out, *patches = sys.argv[1:]
+    tarball, debian_version, style_plugin, out, *patches = sys.argv[1:]
     out = pathlib.Path(out)
     files = small_files(tarball)
     top = next(iter(files)).split("/")[0]
@@ -135,9 +135,7 @@ def main():
         write(out / "Qt" / f"{licence}.txt", read_member(files, f"{top}/LICENSES/{licence}.txt"))
     ids = third_party(files, out / "Qt" / "third-party")
     upstream = debian_version.split("+")[0]
-    # From Qt 6.7 the vista style is in the modern windows style plugin.
-    style = ("qmodernwindowsstyle" if tuple(int(n) for n in upstream.split(".")[:2]) >= (6, 7)
-             else "qwindowsvistastyle")
+    style = pathlib.Path(style_plugin).stem
     changes = "unmodified"
     for patch in patches:
         name = pathlib.Path(patch).name

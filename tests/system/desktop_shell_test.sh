@@ -83,8 +83,7 @@ app=$!
 at_exit "kill $app 2>/dev/null"
 main=$(wait_for_windows 1 20)
 click "$main" 40 92 # 应用举例
-mapfile -t windows < <(wait_for_windows 2)
-for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+examples=$(other_window "$main")
 # XWayland, rootless, has no picture of its root window.
 import -window root "$shots/both_windows.png" 2>/dev/null || import -window "$examples" "$shots/both_windows.png"
 

@@ -44,9 +44,7 @@ at_exit 'kill ${app:-} 2>/dev/null'
 main=$(wait_for_windows 1)
 
 at "$main" 40 92 2 150 # a double-click on 应用举例, 150 ms between the clicks
-mapfile -t windows < <(wait_for_windows 2)
-examples=
-for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+examples=$(other_window "$main")
 # Waited out on purpose: no condition shows that a second click will not come.
 sleep 1 # well past the double-click time
 [ "$(velkaro_windows | grep -c .)" -eq 2 ] ||

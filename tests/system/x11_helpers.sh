@@ -51,6 +51,13 @@ wait_for_windows() {
         fail "expected $1 mapped Velkaro window(s), found: ${ids:-none}"
     printf '%s\n' "$ids"
 }
+# Waits, as wait_for_windows does (for at most $2 seconds), until two windows are mapped, one of
+# them window $1; prints the other's id.
+other_window() {
+    local ids id
+    ids=$(wait_for_windows 2 "${2:-10}") || exit 1
+    for id in $ids; do [ "$id" = "$1" ] || echo "$id"; done
+}
 windows_mapped() { # COUNT; sets ids
     ids=$(velkaro_windows)
     [ "$(printf '%s' "$ids" | grep -c .)" -eq "$1" ]

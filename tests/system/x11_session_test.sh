@@ -169,8 +169,7 @@ for box in "grade box 10x12+106+36" "result box 30x12+106+59"; do
     echo "ok: under a dark scheme the ${box% *} keeps dark text (grey $darkest)"
 done
 click "$main" 40 92 # 应用举例
-mapfile -t windows < <(wait_for_windows 2)
-for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+examples=$(other_window "$main")
 import -window "$examples" "$shots/examples_window_dark.png"
 stop
 

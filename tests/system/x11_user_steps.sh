@@ -159,7 +159,7 @@ box_holds() { # WINDOW X Y TEXT; sets text
 # The whole session with the program already started as process $1, on a fresh display:
 # screenshots go to folder $2, and $3 seconds (10) are allowed for its first window to map.
 run_session() {
-    local app=$1 shots=$2 main examples windows id
+    local app=$1 shots=$2 main examples
     mkdir -p "$shots"
     at_exit "kill $app 2>/dev/null"
     park_pointer # the first screenshot is the reference for later ones
@@ -175,9 +175,7 @@ run_session() {
     import -window "$main" "$shots/main_window_query.png"
 
     click "$main" 40 92 # 应用举例
-    mapfile -t windows < <(wait_for_windows 2)
-    examples=
-    for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+    examples=$(other_window "$main")
     check_window "$examples" 504 536 "examples window"
     import -window "$examples" "$shots/examples_window.png"
     expect_colour "$examples" 250 300 255 255 255 "the picture's background"

@@ -21,7 +21,7 @@ check_case() (
     exit_actions=() # the case's own; the caller's run when it exits
     export exit_actions
     trap run_exit_actions EXIT
-    local w=$1 h=$2 dpi=$3 area=$4 name="$1x$2-$3dpi-${4//,/_}" work main examples id line
+    local w=$1 h=$2 dpi=$3 area=$4 name="$1x$2-$3dpi-${4//,/_}" work main examples line
     work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-work-area.XXXXXX")
     at_exit "rm -rf '$work'"
     FONTCONFIG_FILE=$(dejavu_only "$work")
@@ -40,9 +40,7 @@ check_case() (
     local x y _
     read -r x y _ < <(geometry "$main")
     xdotool mousemove $((x + 40 * dpi / 96)) $((y + 92 * dpi / 96)) click 1
-    mapfile -t windows < <(wait_for_windows 2 20)
-    examples=
-    for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+    examples=$(other_window "$main" 20)
     import -window root "$shots/$name.png"
     local lines
     lines=$(wine "$rects_exe" | tr -d '\r')

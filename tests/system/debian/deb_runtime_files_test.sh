@@ -36,8 +36,7 @@ wait_for_colour() {
 main=$(wait_for_windows 1)
 wait_for_colour "$main" 150 64 "255 192 192" # the result box
 click "$main" 40 92                          # 应用举例
-mapfile -t windows < <(wait_for_windows 2)
-for id in "${windows[@]}"; do [ "$id" != "$main" ] && examples=$id; done
+examples=$(other_window "$main")
 wait_for_colour "$examples" 2 300 "0 0 0" # the picture's left rule
 cp "/proc/$app/maps" "$work/maps"
 xdotool windowraise "$main"
