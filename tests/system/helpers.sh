@@ -28,6 +28,15 @@ wait_until() {
     return 1
 }
 
+# require_commands COMMAND...: fails at once, naming the first COMMAND not installed, rather than
+# later with what its absence looks like.
+require_commands() {
+    local command
+    for command in "$@"; do
+        command -v "$command" >/dev/null || fail "$command is not installed: this test needs $*"
+    done
+}
+
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 

@@ -9,6 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 start_xvfb() {
     screen_w=$1 screen_h=$2
     local display_fd display_number
+    # What the helpers below run: the server, its window list and properties, the pointer and
+    # the keys, and the check that a click has gone through.
+    require_commands Xvfb xwininfo xprop xdotool python3
     exec {display_fd}<> <(:)
     # -noreset: the server resets when its last client leaves, and a client connecting then (a
     # window manager while a poll's xprop has just gone) is refused.

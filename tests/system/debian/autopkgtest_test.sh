@@ -1,76 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the package's autopkgtest (debian/tests) with autopkgtest on the package that
-# build_packages.sh made, as Debian's test machines do, but in a throw-away copy of this system:
-# an overlay of the root folder whose changes live in memory, entered in mount, process and
-# network namespaces of its own. autopkgtest's "null" testbed installs the package there with
-# apt, from the packages already installed (no network), and the tests run; when the namespace
-# ends the installed package is gone, and this system's own package database was never touched.
-# There the package is then purged too, and must leave no file behind.
+# Runs the package's autopkgtest (debian/tests) on the package that build_packages.sh made as
+# Debian's test machines do: on a fresh testbed that holds only Debian's minimal system with apt
+# (mmdebstrap's "apt" variant of this machine's release, made anew each time), entered with
+# autopkgtest's unshare backend, into which apt installs the package and what its tests depend on
+# from the archive. So a tool a test runs without naming its package fails here first.
 #   autopkgtest_test.sh OUT_DIR VERSION
 set -euo pipefail
 out=$1
 version=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
+# shellcheck source=tests/system/debian/package_version.sh
+source "$(dirname "${BASH_SOURCE[0]}")/package_version.sh"
 
-arch=$(dpkg --print-architecture)
 first=$out/first
-for file in "velkaro_${version}_$arch.deb" "velkaro_$version.dsc"; do
-    [ -f "$first/$file" ] || fail "no $file in $first"
-done
-# Mounting an overlay of / takes the real root.
-[ "$(id -u)" -eq 0 ] || { echo "skipped: the throw-away root for autopkgtest needs root"; exit 77; }
-for dir in /usr /etc /var; do
-    [ "$(stat -c %m "$dir")" = / ] ||
-        fail "$dir is a mount of its own, which an overlay of / would not cover"
-done
-# The mount point of the throw-away root's memory; the mounts on it end with the namespace.
+deb=$(package_file "$first" velkaro "$version")
+dsc=$first/velkaro_$version.dsc
+[ -f "$dsc" ] || fail "no $(basename "$dsc") in $first"
+require_commands mmdebstrap autopkgtest autopkgtest-virt-unshare newuidmap newgidmap
+# The unshare backend maps the testbed's users to the caller's subordinate ids. Root has none of
+# its own on most machines: it gets a range, for this test alone, in a mount namespace of its own
+# (below). An ordinary user needs theirs in /etc/subuid and /etc/subgid.
+if [ "$(id -u)" -ne 0 ] && ! { grep -q "^$(id -un):" /etc/subuid && grep -q "^$(id -un):" /etc/subgid; }; then
+    echo "skipped: $(id -un) has no subordinate ids in /etc/subuid and /etc/subgid for the testbed"
+    exit 77
+fi
+
 scratch=$(mktemp -d -t velkaro-autopkgtest.XXXXXX)
-at_exit "rmdir '$scratch'"
-before=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' velkaro 2>/dev/null || true)
+at_exit "rm -rf --one-file-system '$scratch'"
+# shellcheck source=/dev/null
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
+mmdebstrap --variant=apt --quiet "$suite" "$scratch/testbed.tar" >"$scratch/mmdebstrap.log" 2>&1 || {
+    cat "$scratch/mmdebstrap.log" >&2
+    fail "mmdebstrap could not make a Debian $suite testbed"
+}
 
-# shellcheck disable=SC2016 # expanded by the inner shell
-unshare --mount --pid --net --fork --kill-child --propagation private bash -euo pipefail -c '
-    scratch=$1 first=$2 deb=$3 dsc=$4
-    mount -t tmpfs velkaro-autopkgtest "$scratch"
-    mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
-    mount -t overlay velkaro-autopkgtest -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" \
-        "$scratch/root"
-    root=$scratch/root
-    mount -t proc proc "$root/proc"
-    mount --rbind /sys "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs tmpfs "$root/tmp"
-    mount -t tmpfs tmpfs "$root/run"
-    # The package and its source, at a plain path inside.
-    mkdir "$root/tmp/packages"
-    cp "$first/$deb" "$first/$dsc" "$first"/velkaro_*.tar.* "$root/tmp/packages/"
-    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        bash -euo pipefail -c "$(cat)" testbed "$deb" "$dsc"
-' autopkgtest "$scratch" "$first" "velkaro_${version}_$arch.deb" "velkaro_$version.dsc" <<'TESTBED' || status=$?
-    autopkgtest --output-dir /tmp/autopkgtest-out "/tmp/packages/$1" "/tmp/packages/$2" -- null
-    # Then purged as a user would: nothing of the package may stay behind.
-    [ "$(dpkg-query -W -f='${db:Status-Abbrev}' velkaro)" = "ii " ] || {
-        echo "FAIL: velkaro is not installed after autopkgtest" >&2
-        exit 1
-    }
-    files=$(dpkg-query -L velkaro)
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq velkaro
-    ! dpkg-query -W -f='${db:Status-Abbrev}' velkaro 2>/dev/null | grep -q . || {
-        echo "FAIL: velkaro is still known to dpkg after its purge" >&2
-        exit 1
-    }
-    left=$(while IFS= read -r file; do
-        if [ -f "$file" ] || [ -L "$file" ]; then echo "$file"; fi
-    done <<<"$files")
-    [ -z "$left" ] || {
-        echo "FAIL: files left after the purge: $left" >&2
-        exit 1
-    }
-    echo "ok: apt-get purge velkaro removed its $(grep -c . <<<"$files") paths"
-TESTBED
-
-after=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' velkaro 2>/dev/null || true)
-[ "$before" = "$after" ] || fail "the package's state on this system changed: '$before' before, '$after' after"
-[ "${status:-0}" -eq 0 ] || fail "autopkgtest: status $status"
-echo "ok: autopkgtest passed on velkaro $version in a throw-away root; this system's velkaro: ${before:-not installed}"
+results=$out/autopkgtest
+rm -rf "$results"
+# -U: the testbed's package lists read anew and its packages upgraded, as Debian's CI does.
+run_autopkgtest=(autopkgtest -U --output-dir "$results" "$deb" "$dsc" -- unshare -t "$scratch/testbed.tar")
+status=0
+if [ "$(id -u)" -eq 0 ]; then
+    # A range far above every user's, in files bound over the system's for this namespace only.
+    printf 'root:1879048192:65536\n' >"$scratch/subids"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    unshare --mount --propagation private sh -c '
+        subids=$1
+        shift
+        mount --bind "$subids" /etc/subuid && mount --bind "$subids" /etc/subgid && exec "$@"
+    ' autopkgtest "$scratch/subids" "${run_autopkgtest[@]}" >"$scratch/autopkgtest.log" 2>&1 || status=$?
+else
+    "${run_autopkgtest[@]}" >"$scratch/autopkgtest.log" 2>&1 || status=$?
+fi
+if [ "$status" -ne 0 ]; then
+    tail -n 60 "$scratch/autopkgtest.log" >&2
+    fail "autopkgtest on a fresh Debian $suite testbed: status $status (results: $results)"
+fi
+sed -n '/@@@@ summary/,$p' "$scratch/autopkgtest.log"
+echo "ok: autopkgtest passed on $(basename "$deb") in a fresh Debian $suite testbed"

@@ -15,13 +15,15 @@ status=0
 # .changes whose path holds other letters.
 tags=$(cd "$(dirname "$changes")" && lintian -I --pedantic "$(basename "$changes")" \
     2>"$out/lintian.err") || status=$?
-# The package follows the Policy of Debian 13; Debian 12's lintian knows Policy up to 4.6.2 and
-# says its Standards-Version is newer than it can check: a fact of the release, as for every
-# package built for it from a newer one (lintian says nothing there to backports), not a fault.
-newer=$(grep -E '^W: velkaro source: newer-standards-version ' <<<"$tags" || true)
-if [ -n "$newer" ]; then
-    echo "note: this lintian predates the package's Policy: ${newer#*: newer-standards-version }"
-    tags=$(grep -v -x -F "$newer" <<<"$tags" || true)
+# The package follows the Policy of Debian 13 and overrides a tag of Debian 13's lintian. Debian
+# 12's lintian knows Policy up to 4.6.2, says the Standards-Version is newer than it can check,
+# and does not know that tag: facts of the older release, as for every package backported to it,
+# not faults.
+older=$(grep -E '^(W: velkaro source: newer-standards-version|E: velkaro: alien-tag appstream-metadata-validation-failed) ' \
+    <<<"$tags" || true)
+if [ -n "$older" ]; then
+    echo "note: this lintian predates the package's tools:"$'\n'"$older"
+    tags=$(grep -v -x -F "$older" <<<"$tags" || true)
 fi
 if [ -n "$tags" ] || [ "$status" -ne 0 ]; then
     cat "$out/lintian.err" >&2

@@ -7,16 +7,21 @@ set -euo pipefail
 out=$1
 version=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
+# shellcheck source=tests/system/debian/package_version.sh
+source "$(dirname "${BASH_SOURCE[0]}")/package_version.sh"
 root=$(mktemp -d)
 at_exit "rm -rf '$root'"
 
 arch=$(dpkg --print-architecture)
-deb=$out/first/velkaro_${version}_$arch.deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out/first")"
+deb=$(package_file "$out/first" velkaro "$version")
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velkaro ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Version)" = "$(package_version "$version")" ] || fail "Version: $(field Version)"
+# A backport's binary version is not its source's, which the Source field then gives.
+if [ "$(field Version)" != "$version" ]; then
+    [ "$(field Source)" = "velkaro ($version)" ] || fail "Source: $(field Source)"
+fi
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -57,7 +62,7 @@ kind=$(file "$program")
 sections=$(readelf -S -W "$program")
 grep -q ' \.comment ' <<<"$sections" && fail "the program keeps its .comment section"
 build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
-debug_files=$(dpkg-deb -c "$out/first/velkaro-dbgsym_${version}_$arch.deb")
+debug_files=$(dpkg-deb -c "$(package_file "$out/first" velkaro-dbgsym "$version")")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" ||
     fail "velkaro-dbgsym has no debug file for build id $build_id"
 
@@ -104,7 +109,7 @@ compiles=$(grep -E '/usr/bin/c\+\+ .* -c ' "$out/first/build.log" | grep -v -e '
 [ -n "$compiles" ] || fail "no compiler calls in the build log"
 unfortified=$(grep -v -e "$fortify" <<<"$compiles" || true)
 [ -z "$unfortified" ] || fail "compiled without $fortify: $unfortified"
-dpkg-deb -x "$out/first/velkaro-dbgsym_${version}_$arch.deb" "$root/dbgsym"
+dpkg-deb -x "$(package_file "$out/first" velkaro-dbgsym "$version")" "$root/dbgsym"
 producers=$(readelf --debug-dump=info "$root"/dbgsym/usr/lib/debug/.build-id/*/*.debug 2>/dev/null |
     sed -n 's/.*DW_AT_producer.*: \(GNU .*\)/\1 /p' | sort -u)
 [ -n "$producers" ] || fail "no producer strings in the debug symbols"

@@ -11,9 +11,10 @@ version=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../x11_helpers.sh"
 source "$here/../x11_user_steps.sh"
+# shellcheck source=tests/system/debian/package_version.sh
+source "$here/package_version.sh"
 
-deb=$out/first/velkaro_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $(basename "$deb")"
+deb=$(package_file "$out/first" velkaro "$version")
 work=$(mktemp -d)
 at_exit "rm -rf '$work'"
 mkdir "$work/root" "$work/home" "$work/run"
