@@ -13,7 +13,8 @@ changes=$(echo "$out"/first/velkaro_*_"$(dpkg --print-architecture)".changes)
 status=0
 # From its folder: lintian reads the paths it is given as Latin-1, and misses the files beside a
 # .changes whose path holds other letters.
-tags=$(cd "$(dirname "$changes")" && lintian -I --pedantic "$(basename "$changes")" \
+# --fail-on none: the tags below decide, and a status other than 0 is lintian's own failure.
+tags=$(cd "$(dirname "$changes")" && lintian -I --pedantic --fail-on none "$(basename "$changes")" \
     2>"$out/lintian.err") || status=$?
 # The package follows the Policy of Debian 13 and overrides a tag of Debian 13's lintian. Debian
 # 12's lintian knows Policy up to 4.6.2, says the Standards-Version is newer than it can check,
