@@ -46,7 +46,7 @@ unshare --mount --pid --net --fork --kill-child --propagation private bash -euo 
         bash -euo pipefail -c "$(cat)" testbed "$(basename "$deb")"
 ' purge "$scratch" "$deb" <<'TESTBED' || status=$?
     cd / # chroot left the working folder outside, where apt would look for the package
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-download "/tmp/packages/$1" >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/packages/$1" >/dev/null
     [ "$(dpkg-query -W -f='${db:Status-Abbrev}' velkaro)" = "ii " ] || {
         echo "FAIL: apt did not install velkaro" >&2
         exit 1
