@@ -15,10 +15,12 @@
 #include <map>
 #include <memory>
 
+#include "colour_measure.h"
 #include "resources/control_names.h"
 #include "ui_driver.h"
 #include "windows/main_window.h"
 
+using velkaro::testing_support::measure_text;
 using velkaro::testing_support::named;
 namespace names = velkaro::ui::names;
 
@@ -40,46 +42,6 @@ QPalette darker_scheme() {
         palette.setColor(QPalette::Disabled, role, QColor::fromRgb(0x808080));
     }
     return palette;
-}
-
-double luminance(QRgb color) {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) +
-           0.0722 * linear(qBlue(color));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const auto [dark, light] = std::minmax({luminance(a), luminance(b)});
-    return (light + 0.05) / (dark + 0.05);
-}
-
-struct Measure {
-    QRgb background;
-    QRgb text;
-    double ratio;
-};
-
-// Within `area` of `image`: the background is the most common colour, the
-// text the colour that stands out most from it.
-Measure measure(const QImage& image, QRect area) {
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            ++counts[image.pixel(x, y) | 0xff000000U];
-        }
-    }
-    const QRgb background =
-        std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
-    QRgb text = background;
-    for (const auto& [color, count] : counts) {
-        if (contrast(color, background) > contrast(text, background)) {
-            text = color;
-        }
-    }
-    return {background, text, contrast(background, text)};
 }
 
 // The part of `image` inside `widget`'s frame, where its text is drawn;
@@ -154,22 +116,22 @@ class ColorSchemeTest : public QObject {
             edit->setFocus();
             edit->selectAll();
             const QImage image = grab(edit);
-            return measure(
+            return measure_text(
                 image,
                 text_area(image,
                           edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - 1));
         };
-        Measure found{};
+        velkaro::testing_support::TextColours found{};
         switch (state) {
             case State::grade:
-                found = measure(grab(cdj->lineEdit()), text_area(grab(cdj->lineEdit())));
+                found = measure_text(grab(cdj->lineEdit()), text_area(grab(cdj->lineEdit())));
                 break;
             case State::grade_selected:
                 found = selected(cdj->lineEdit());
                 break;
             case State::grade_disabled:
                 cdj->setEnabled(false);
-                found = measure(grab(cdj->lineEdit()), text_area(grab(cdj->lineEdit())));
+                found = measure_text(grab(cdj->lineEdit()), text_area(grab(cdj->lineEdit())));
                 break;
             case State::list:
             case State::list_highlighted_row: {
@@ -180,19 +142,19 @@ class ColorSchemeTest : public QObject {
                 const QModelIndex index = list->model()->index(row, 0);
                 QCOMPARE(list->currentIndex().row(), cdj->currentIndex());
                 const QImage image = grab(list->viewport());
-                found = measure(image, list->visualRect(index).adjusted(2, 2, -2, -2));
+                found = measure_text(image, list->visualRect(index).adjusted(2, 2, -2, -2));
                 cdj->hidePopup();
                 break;
             }
             case State::result:
-                found = measure(grab(tgcz), text_area(grab(tgcz)));
+                found = measure_text(grab(tgcz), text_area(grab(tgcz)));
                 break;
             case State::result_selected:
                 found = selected(tgcz);
                 break;
             case State::result_disabled:
                 tgcz->setEnabled(false);
-                found = measure(grab(tgcz), text_area(grab(tgcz)));
+                found = measure_text(grab(tgcz), text_area(grab(tgcz)));
                 break;
         }
         QVERIFY2(found.ratio >= 7.0, qPrintable(QStringLiteral("%1 on %2: %3:1")

@@ -38,35 +38,42 @@ class MainWindowTest : public MainWindowFixture {
         QCOMPARE(result_box()->text(), QStringLiteral("0.012"));
     }
 
-    // The designed layout: the controls in the order they are made (which screen readers and
-    // the system tests walk), each of its class and at its place, in pixels.
+    // The designed layout, as the design gives it: the controls in the order they are made
+    // (which screen readers and the system tests walk), each of its kind, at its place in twips,
+    // which at 96 dots per inch are 15 to a pixel.
     void controlsAreMadeAsDesigned() {
         struct Control {
             const char* name;
             const char* class_name;
-            QRect geometry;
+            int left, top, width, height;  // twips
         };
+        // clang-format off
         const Control designed[] = {
-            {names::main_parameter_box, "velkaro::ui::NumberLineEdit", {104, 8, 65, 18}},
-            {names::grade_box, "velkaro::ui::GradeComboBox", {104, 32, 65, 20}},
-            {names::examples_button, "velkaro::ui::EnterPushButton", {8, 80, 65, 25}},
-            {names::exit_button, "velkaro::ui::EnterPushButton", {120, 80, 49, 25}},
-            {names::query_button, "velkaro::ui::EnterPushButton", {72, 80, 49, 25}},
-            {names::result_box, "velkaro::ui::NumberLineEdit", {104, 56, 65, 18}},
-            {names::main_parameter_label, "QLabel", {40, 8, 65, 17}},
-            {names::grade_label, "QLabel", {48, 32, 49, 17}},
-            {names::result_label, "QLabel", {40, 56, 65, 17}},
+            {"TD",              "velkaro::ui::NumberLineEdit", 1560,  120, 975, 270},
+            {"Cdj",             "velkaro::ui::GradeComboBox",  1560,  480, 975, 300},
+            {"Command应用举例", "velkaro::ui::EnterPushButton", 120, 1200, 975, 375},
+            {"Command退出",     "velkaro::ui::EnterPushButton", 1800, 1200, 735, 375},
+            {"Command查询",     "velkaro::ui::EnterPushButton", 1080, 1200, 735, 375},
+            {"Tgcz",            "velkaro::ui::NumberLineEdit", 1560,  840, 975, 270},
+            {"Label1",          "QLabel",                       600,  120, 975, 255},
+            {"Label2",          "QLabel",                       720,  480, 735, 255},
+            {"Label3",          "QLabel",                       600,  840, 975, 255},
         };
-        QCOMPARE(main_window()->objectName(), QString::fromUtf8(names::main_window));
-        QCOMPARE(main_window()->size(), QSize(174, 111));
+        // clang-format on
+        constexpr int kTwipsPerPixel = 15;
+        QCOMPARE(main_window()->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(main_window()->size(), QSize(2610, 1665) / kTwipsPerPixel);
         const auto children =
             main_window()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), std::size(designed));
         for (std::size_t i = 0; i < std::size(designed); ++i) {
             const QWidget* child = children.at(static_cast<qsizetype>(i));
-            QCOMPARE(child->objectName(), QString::fromUtf8(designed[i].name));
-            QCOMPARE(child->metaObject()->className(), designed[i].class_name);
-            QCOMPARE(child->geometry(), designed[i].geometry);
+            const Control& control = designed[i];
+            QCOMPARE(child->objectName(), QString::fromUtf8(control.name));
+            QCOMPARE(child->metaObject()->className(), control.class_name);
+            QCOMPARE(child->geometry(),
+                     QRect(control.left / kTwipsPerPixel, control.top / kTwipsPerPixel,
+                           control.width / kTwipsPerPixel, control.height / kTwipsPerPixel));
         }
     }
 

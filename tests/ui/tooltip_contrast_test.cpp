@@ -3,12 +3,10 @@
 // and its background as they are drawn: with the platform's own style and
 // theme (run under Wine: Windows' visual style with Wine's theme), and with
 // tooltip colours that pair badly, as some themes choose them.
-#include "qt_workarounds/tooltip_palette.h"
 #include "startup/application.h"
 #include "windows/main_window.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
@@ -16,11 +14,12 @@
 
 #include <memory>
 
+#include "colour_measure.h"
 #include "resources/control_names.h"
 #include "ui_driver.h"
 
+using velkaro::testing_support::measure_text;
 using velkaro::testing_support::named;
-using velkaro::ui::contrast_ratio;
 namespace names = velkaro::ui::names;
 
 namespace {
@@ -32,40 +31,6 @@ QWidget* shown_tooltip() {
         }
     }
     return nullptr;
-}
-
-// The most common colour inside the frame: the panel behind the text.
-QColor background_of(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 2; y < image.height() - 2; ++y) {
-        for (int x = 2; x < image.width() - 2; ++x) {
-            ++counts[image.pixel(x, y)];
-        }
-    }
-    QRgb most = 0;
-    int count = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > count) {
-            most = it.key();
-            count = it.value();
-        }
-    }
-    return QColor(most);
-}
-
-// The pixel that stands out most from the background: the text's colour
-// where a stroke covers a whole pixel.
-QColor text_of(const QImage& image, const QColor& background) {
-    QColor best = background;
-    for (int y = 2; y < image.height() - 2; ++y) {
-        for (int x = 2; x < image.width() - 2; ++x) {
-            const QColor colour(image.pixel(x, y));
-            if (contrast_ratio(colour, background) > contrast_ratio(best, background)) {
-                best = colour;
-            }
-        }
-    }
-    return best;
 }
 
 }  // namespace
@@ -116,13 +81,14 @@ class TooltipContrastTest : public QObject {
         QTRY_VERIFY(shown_tooltip() != nullptr);
         QWidget* tooltip = shown_tooltip();
         const QImage image = tooltip->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QColor background = background_of(image);
-        const QColor drawn = text_of(image, background);
-        const double ratio = contrast_ratio(drawn, background);
+        // Inside the frame: the panel behind the text, and the text.
+        const auto found = measure_text(image, image.rect().adjusted(2, 2, -2, -2));
+        const double ratio = found.ratio;
         qInfo("style %s: text %s in the palette, drawn %s on %s: %.1f:1",
               qPrintable(tooltip->style()->name()),
               qPrintable(tooltip->palette().color(QPalette::ToolTipText).name()),
-              qPrintable(drawn.name()), qPrintable(background.name()), ratio);
+              qPrintable(QColor(found.text).name()), qPrintable(QColor(found.background).name()),
+              ratio);
         QVERIFY2(ratio >= 7.0, qPrintable(QStringLiteral("%1:1").arg(ratio, 0, 'f', 1)));
     }
 
