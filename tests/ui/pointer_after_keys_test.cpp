@@ -4,8 +4,13 @@
 // delivers to a window and posts a copy to the window later, as the bridge does once the
 // accessibility registry has answered (or drops it, as for a key the screen reader consumed).
 // Keys and clicks go through the window, as the window system delivers them.
+#include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMetaEnum>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -18,6 +23,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr qint64 limit = velkaro::ui::PointerAfterKeys::limit.count();
 
 // Whether the stand-in assistive technology listens (Qt's offscreen platform has none).
 bool listening = false;
@@ -55,6 +62,23 @@ class SlowBridge : public QObject {
             });
         }
         return true;
+    }
+};
+
+// The pointer's comings and goings and its button's presses and releases that reach the widget
+// this filter is installed on, named as QEvent names them, in their order.
+class Seen : public QObject {
+  public:
+    QStringList events;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Enter || type == QEvent::Leave || type == QEvent::MouseButtonPress ||
+            type == QEvent::MouseButtonRelease) {
+            events << QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(type));
+        }
+        return false;
     }
 };
 
@@ -150,6 +174,140 @@ class PointerAfterKeysTest : public velkaro::testing_support::MainWindowFixture 
         click(button(velkaro::ui::names::query_button));
         QTRY_VERIFY(!result_box()->text().isEmpty());
         QCOMPARE_LT(clock.elapsed(), 1000);
+    }
+
+    // 查询, clicked while a key is in flight, runs a nested event loop, as QMenu::exec (a
+    // button's menu, on the press) or QDialog::exec (on the click) does; the pointer moves on
+    // after the click. A click inside that loop reaches the loop's own button within the limit, not
+    // once the loop ends (here after 3 s at the latest).
+    void aClickInsideANestedLoopIsNotHeldUntilTheLoopEnds_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("menu opened on the press") << true;
+        QTest::newRow("dialog opened on the click") << false;
+    }
+    void aClickInsideANestedLoopIsNotHeldUntilTheLoopEnds() {
+        QFETCH(bool, menu);
+        QPushButton* query = button(velkaro::ui::names::query_button);
+        auto* popup = new QMenu(main_window());
+        QAction* item = popup->addAction(QStringLiteral("一"));
+        auto* dialog = new QDialog(main_window());
+        auto* ok = new QPushButton(QStringLiteral("确定"), dialog);
+        QWidget* loop_window = menu ? static_cast<QWidget*>(popup) : dialog;
+
+        QElapsedTimer clock;
+        qint64 reached_after = -1;
+        bool loop_ended = false;
+        const auto inside_the_loop = [&, loop_window] {
+            QTimer::singleShot(3s, loop_window, &QWidget::close);
+            QTimer::singleShot(50ms, loop_window, [&, loop_window] {
+                clock.start();
+                const QPoint at = menu ? popup->actionGeometry(item).center()
+                                       : ok->mapTo(dialog, ok->rect().center());
+                QTest::mouseClick(loop_window->windowHandle(), Qt::LeftButton, {}, at);
+            });
+        };
+        connect(item, &QAction::triggered, [&] { reached_after = clock.elapsed(); });
+        connect(ok, &QPushButton::clicked, dialog, [&] {
+            reached_after = clock.elapsed();
+            dialog->accept();
+        });
+        if (menu) {
+            query->setMenu(popup);
+            connect(popup, &QMenu::aboutToShow, inside_the_loop);
+            connect(popup, &QMenu::aboutToHide, [&] { loop_ended = true; });
+        } else {
+            connect(query, &QPushButton::clicked, dialog, [&] {
+                inside_the_loop();
+                dialog->exec();
+                loop_ended = true;
+            });
+        }
+
+        click(main_parameter_box());
+        type(QStringLiteral("5"));
+        click(query);
+        QTest::mouseMove(window(), centre_of(query) + QPoint(3, 2));
+        QTRY_VERIFY(loop_ended);
+        QCOMPARE_GE(reached_after, 0);
+        QCOMPARE_LT(reached_after, limit);
+    }
+
+    // The pointer comes over 查询 and goes while a key is in flight: the button hears of it in
+    // that order, and is not left as if the pointer were still over it.
+    void enterMoveLeavePressAndReleaseKeepTheirOrder_data() {
+        QTest::addColumn<bool>("clicked");
+        QTest::addColumn<QStringList>("events");
+        const QString enter = QStringLiteral("Enter");
+        const QString leave = QStringLiteral("Leave");
+        QTest::newRow("over and away") << false << QStringList{enter, leave};
+        QTest::newRow("over, a click, away")
+            << true
+            << QStringList{enter, QStringLiteral("MouseButtonPress"),
+                           QStringLiteral("MouseButtonRelease"), leave};
+    }
+    void enterMoveLeavePressAndReleaseKeepTheirOrder() {
+        QFETCH(bool, clicked);
+        QFETCH(QStringList, events);
+        QPushButton* query = button(velkaro::ui::names::query_button);
+        const QPoint over = main_window()->mapToGlobal(centre_of(query));
+        const QPoint away = main_window()->frameGeometry().topRight() + QPoint(40, 0);
+        QCursor::setPos(away);
+        QCoreApplication::processEvents();
+        Seen seen;
+        query->installEventFilter(&seen);
+
+        bridge_.delay = 100ms;
+        type(QStringLiteral("5"));
+        QCursor::setPos(over);
+        QCoreApplication::processEvents();
+        QCursor::setPos(over + QPoint(2, 1));
+        QCoreApplication::processEvents();
+        if (clicked) {
+            click(query);
+        }
+        QCursor::setPos(away);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(seen.events, events);
+        QTest::qWait(2 * limit);
+        QCOMPARE(seen.events, events);
+        QVERIFY(!query->underMouse());
+    }
+
+    // The copy of a key comes after the mend gave up on it, while a newer key is in flight: it
+    // is not taken for the newer one, and the click after that one still waits for it.
+    void aLateKeyIsNotTakenForANewerOne() {
+        main_parameter_box()->clear();
+        grade_box()->setEditText(QString());
+        click(main_parameter_box());
+        bridge_.delay = std::chrono::milliseconds(limit + 150);
+        type(QStringLiteral("5"));
+        QTest::qWait(limit + 50);
+        bridge_.delay = 150ms;
+        type(QStringLiteral("0"));
+        click(grade_box());
+        QTRY_VERIFY(grade_box()->hasFocus());
+        QCOMPARE(main_parameter_box()->text(), QStringLiteral("50"));
+        QCOMPARE(grade_box()->currentText(), QString());
+    }
+
+    // A key the screen reader consumes, held down so that it repeats: a click meanwhile is
+    // held no longer than the limit (twice it, on a busy machine), not as long as the key.
+    void aRepeatingConsumedKeyHoldsNothingPastTheLimit() {
+        bridge_.consume = true;
+        QTimer repeat;
+        connect(&repeat, &QTimer::timeout, [this] { QTest::keyPress(window(), Qt::Key_Down); });
+        repeat.start(30ms);
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        qint64 held_for = -1;
+        connect(result_box(), &QLineEdit::textChanged, &repeat,
+                [&] { held_for = clock.elapsed(); });
+        clock.start();
+        click(button(velkaro::ui::names::query_button));
+        QTRY_VERIFY(held_for >= 0 || clock.elapsed() > 2000);
+        repeat.stop();
+        QCOMPARE_GE(held_for, 0);
+        QCOMPARE_LT(held_for, 2 * limit);
     }
 
     // Nobody listening: nothing is held, the click is handled as it comes.
