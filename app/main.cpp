@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
-#include "qt_workarounds/wayland_exit_hang.h"
-#include "qt_workarounds/wayland_hide_race.h"
 #include "startup/application.h"
 #include "startup/command_line.h"
 #include "startup/fontconfig_preload.h"
@@ -31,9 +29,8 @@ int main(int argc, char* argv[]) {
     }
     fontconfig.wait();  // the caption font is the first font used
     velkaro::ui::set_up_application();
-    velkaro::ui::guard_window_closes();
 
     velkaro::ui::MainWindow window;
     window.show();
-    return velkaro::ui::quick_exit_on_wayland(QApplication::exec());
+    return QApplication::exec();
 }

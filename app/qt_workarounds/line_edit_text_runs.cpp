@@ -16,8 +16,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
-
-#include "widgets/number_line_edit.h"
 #endif
 
 namespace velkaro::ui {
@@ -136,12 +134,16 @@ class LineEditAccessible : public QAccessibleWidget,
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// The program's text boxes, of classes derived from QLineEdit, asked for by their own class name
+// (Qt asks each factory for every class of an object, the most derived first); a plain QLineEdit
+// keeps Qt's interface.
 QAccessibleInterface* line_edit_accessible(const QString& class_name, QObject* object) {
-    if (class_name != QLatin1String(NumberLineEdit::staticMetaObject.className())) {
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit == nullptr || class_name == QLatin1String("QLineEdit") ||
+        class_name != QLatin1String(object->metaObject()->className())) {
         return nullptr;
     }
-    auto* edit = qobject_cast<NumberLineEdit*>(object);
-    return edit != nullptr ? new LineEditAccessible(edit) : nullptr;
+    return new LineEditAccessible(edit);
 }
 
 }  // namespace

@@ -23,22 +23,20 @@ namespace velkaro::ui {
 // to the window when the answer comes; the window hands the copy to whichever control has the
 // focus by then. Clicks are not held, so one that comes meanwhile moves the focus first: "50"
 // typed into the main parameter and 查询 clicked at once showed the result for 5 mm, and a
-// click into the grade box took the "0". Seen with Qt 6.4.2 and Orca 43 (Debian 12): 9 and 14
-// of 20 runs right alone, 4 to 8 and 0 to 3 of 20 with a second session beside it. With Qt 6.8.2
-// and Orca 48 (Debian 13) the bridge takes every key all the same (210 in one run of the test), but
-// the registry answers before the click comes, and 20 of 20 were right. Measured by
-// tests/system/key_order_check.py (run by orca_test.sh), which types and clicks through the X
-// server with Orca running, and by tests/ui/pointer_after_keys_test.cpp with a stand-in bridge.
-// Called from QApplication::notify(), which runs before every event filter, the bridge's
-// included: it notes each key the bridge takes on its way to a window, and holds the pointer
-// events (presses, releases, moves, the wheel, the pointer entering and leaving) that come while
-// one of those keys is unanswered, or while others are held, behind those, so that their order
-// stays. Each is sent once the copies of the keys taken before it have come, and at the latest
-// `limit` after the last of those keys was taken: a key the screen reader consumed has no copy,
-// however often it repeats. A copy is known by its key, so that one coming after the limit is not
-// counted for a newer key. A timer sends the next held event, also in an event loop that the
-// handler of one sent runs (QDialog::exec, QMenu::exec). Without an assistive technology it
-// passes every event straight on.
+// click into the grade box took the "0". Seen with Qt 6.4.2 and Orca 43; with Qt 6.8.2 and
+// Orca 48 the registry mostly answers before the click, but clicks still come while a key is
+// unanswered, where the misorder starts, so the guard keeps 6.8.2. Measured by
+// tests/system/key_order_check.py (run by orca_test.sh) and tests/ui/pointer_after_keys_test.cpp;
+// the figures are in doc/qt_workarounds.md. Called from QApplication::notify(), which runs before
+// every event filter, the bridge's included: it notes each key the bridge takes on its way to a
+// window, and holds the pointer events (presses, releases, moves, the wheel, the pointer entering
+// and leaving) that come while one of those keys is unanswered, or while others are held, behind
+// those, so that their order stays. Each is sent once the copies of the keys taken before it have
+// come, and at the latest `limit` after the last of those keys was taken: a key the screen reader
+// consumed has no copy, however often it repeats. A copy is known by its key, so that one coming
+// after the limit is not counted for a newer key. A timer sends the next held event, also in an
+// event loop that the handler of one sent runs (QDialog::exec, QMenu::exec). Without an assistive
+// technology it passes every event straight on.
 class PointerAfterKeys {
   public:
     // `listening` tells whether an assistive technology listens (the tests stand one in).

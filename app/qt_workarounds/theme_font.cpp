@@ -4,10 +4,9 @@
 // That replaces the program's application font and drops every font given
 // for a class (QMenu, QTipLabel), and Qt sends ApplicationFontChange before it
 // drops them, so an answer given at once is lost. Seen with Qt 6.4.2 and
-// qt6ct 0.7 on Xvfb: with this off, qt6ct's font at 16 points reached the
-// tooltip (x11_session_test's screenshot differs in 12,819 pixels). Qt 6.8.2
-// still drops them so (caption_font_test, which makes that call, fails with
-// this off); Debian 13's qt6ct 0.10 no longer makes the call.
+// 6.8.2 (caption_font_test makes the theme's call); the trigger is qt6ct 0.7
+// (Debian 12), while Debian 13's qt6ct 0.10 no longer makes the call, and
+// another theme may. Figures: doc/qt_workarounds.md.
 #include "qt_workarounds/theme_font.h"
 
 #include <QApplication>

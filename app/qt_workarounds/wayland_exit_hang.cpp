@@ -1,32 +1,30 @@
 // SPDX-License-Identifier: MIT
-// The fault: Qt's Wayland plugin can hang in the QApplication destructor for
-// good: ~QWaylandDisplay waits for its event thread (QThread::wait), asleep in
-// wl_display_read_events for a read the main thread prepared and never made.
-// Seen with Qt 6.4.2 under a headless weston 10, six programs at a time: 23 of
-// 1500 shutdowns hung; and with Qt 6.8.2 under weston 14 with the CPUs loaded
-// by stress-ng: 33 of 250 (Exit and the main window's close alike), each still
-// running 10 s after its window was exposed, with these two threads in gdb.
-// The guard takes in every Qt from the oldest this builds with to the newest
-// the hang was seen in: the same wait is in each of them. A newer Qt keeps
-// the ordinary shutdown until it has been measured.
+// The fault: Qt's Wayland plugin can hang for good in the QApplication destructor:
+// ~QWaylandDisplay waits for its event thread (QThread::wait), asleep in wl_display_read_events
+// for a read the main thread prepared and never made. Seen with Qt 6.4.2 (weston 10) and 6.8.2
+// (weston 14), the CPUs loaded; measured by bench/wayland_ends.sh (doc/qt_workarounds.md). The
+// guard takes in every Qt from the oldest this builds with to the newest the hang was seen in.
 #include "qt_workarounds/wayland_exit_hang.h"
 
 #include <QtGlobal>
 
-#include "startup/platform.h"
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
+#include <QCoreApplication>
+
+#include "qt_workarounds/wayland.h"
+#endif
 
 namespace velkaro::ui {
 
-// Once exec() has returned every window is closed and nothing is left to
-// save, so the process ends without tearing the connection down: the
-// compositor frees a client's resources when its socket closes.
-int quick_exit_on_wayland(int status) {
+// Once the event loop has returned every window is closed and nothing is left to save, so the
+// process ends without tearing the connection down: the compositor frees a client's resources
+// when its socket closes.
+void end_quickly_on_wayland() {
 #if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
     if (on_native_wayland()) {
-        end_without_teardown(status);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { end_without_teardown(0); });
     }
 #endif
-    return status;
 }
 
 }  // namespace velkaro::ui

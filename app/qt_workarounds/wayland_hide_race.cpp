@@ -4,8 +4,7 @@
 // without the lock under which the plugin's frame-event thread, receiving it
 // at that moment, destroys it too (wl_proxy_unref's assertion, SIGABRT, or
 // "QMutex: destroying locked mutex"). Seen with Qt 6.4.2 under a headless
-// weston 10: 2 of 3000 ends of wayland_session_test's endings aborted under
-// full CPU load.
+// weston 10 with the CPUs loaded, not with 6.8.2 (doc/qt_workarounds.md).
 #include "qt_workarounds/wayland_hide_race.h"
 
 #include <QtGlobal>
@@ -26,7 +25,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "startup/platform.h"
+#include "qt_workarounds/wayland.h"
 #endif
 
 namespace velkaro::ui {
@@ -117,22 +116,12 @@ class WindowClose : public QObject {
 
 }  // namespace
 
-void end_before_hiding(int status) {
-    if (on_native_wayland()) {
-        end_without_teardown(status);
-    }
-}
-
 void guard_window_closes() {
     if (on_native_wayland()) {
         qApp->installEventFilter(new WindowClose(qApp));
     }
 }
 #else
-void end_before_hiding(int status) {
-    static_cast<void>(status);
-}
-
 void guard_window_closes() {}
 #endif
 

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Where hiding a window can crash the program (native Wayland, with a Qt the
-// race was seen in: wayland_hide_race.cpp), the program ends before its last
-// window would be hidden, and hides any other at a safe moment. Elsewhere
-// these do nothing.
+// Where hiding a window can crash the program (native Wayland, with a Qt the race was seen in:
+// wayland_hide_race.cpp), the program ends before its last window would be hidden, and hides any
+// other at a safe moment. Elsewhere this does nothing.
 #pragma once
 
 namespace velkaro::ui {
 
-// Ends the process with `status` there; returns elsewhere.
-void end_before_hiding(int status);
-
-// Makes the close of the last window that keeps the program running end the
-// process there, and the close of any other hide it only when that is safe.
-// Call once the QApplication exists.
+// Makes the close of the last window that keeps the program running end the process there, and
+// the close of any other hide it only when that is safe. Call once the QApplication exists.
 void guard_window_closes();
 
 }  // namespace velkaro::ui

@@ -2,8 +2,9 @@
 // The objectNames of the windows and their controls: the windows set them,
 // and the tests and the session driver find the controls by them. Spelt
 // once here, so that a misspelt name is a compile error rather than a
-// control that is not found. They are also what screen readers and the
-// system tests see, so they never change.
+// control that is not found. The system tests and Windows' UI Automation
+// (as AutomationId) see them too, so they never change; screen readers say
+// the controls' captions and accessible names, not these.
 #pragma once
 
 namespace velkaro::ui::names {

@@ -6,10 +6,6 @@
 #include <QPixmap>
 #include <QTranslator>
 
-#include "qt_workarounds/atspi_bridge_warnings.h"
-#include "qt_workarounds/line_edit_text_runs.h"
-#include "qt_workarounds/theme_font.h"
-#include "qt_workarounds/tooltip_palette.h"
 #include "resources/caption_font.h"
 #include "resources/resource_image.h"
 
@@ -48,14 +44,11 @@ void set_up_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velkaro.Velkaro"));
 
     install_qt_translation();
-    drop_handled_atspi_warnings();
-    mend_line_edit_accessibility();
-    keep_tooltips_readable();
     // Every text is drawn in the caption font, so it is the default font
     // too: no text box lays its text out once in a system font first (which
     // would find and load one, never to draw with it).
     give_caption_font();
-    keep_fonts_against_themes(give_caption_font);
+    install_qt_workarounds(give_caption_font);
 
     // Embedded as pixels: any image reader would look through every
     // image-format plugin at start-up.

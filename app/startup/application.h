@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "qt_workarounds/pointer_after_keys.h"
+#include "qt_workarounds/qt_workarounds.h"
 
 namespace velkaro::ui {
 
@@ -22,7 +22,8 @@ class Application : public QApplication {
 };
 
 // Sets up the running QApplication for the windows: its name and version, Qt's Chinese
-// texts, the caption font for every text, readable tooltips and the program icon.
+// texts, the caption font for every text and the program icon; and installs the mends of Qt's
+// faults.
 void set_up_application();
 
 }  // namespace velkaro::ui

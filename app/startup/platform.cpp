@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
@@ -313,16 +312,5 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
     static_cast<void>(display_argument);
 #endif
 }
-
-#ifdef VELKARO_UNIX_DESKTOP
-bool on_native_wayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-void end_without_teardown(int status) {
-    std::fflush(nullptr);
-    std::quick_exit(status);
-}
-#endif
 
 }  // namespace velkaro::ui

@@ -67,15 +67,4 @@ class PlatformSetup {
     std::shared_ptr<void> probe_connection_;
 };
 
-#ifdef VELKARO_UNIX_DESKTOP
-// Whether the program talks to a Wayland compositor itself; call once the
-// QApplication exists.
-[[nodiscard]] bool on_native_wayland();
-
-// Ends the process with `status` at once, without tearing down the windows
-// or the connection to the window system: the compositor frees a client's
-// resources when its socket closes.
-[[noreturn]] void end_without_teardown(int status);
-#endif
-
 }  // namespace velkaro::ui

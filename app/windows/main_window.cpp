@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "qt_workarounds/result_speech.h"
-#include "qt_workarounds/wayland_hide_race.h"
 #include "resources/control_names.h"
 #include "tolerance/explanation.h"
 #include "tolerance/query.h"
@@ -16,6 +14,7 @@
 #include "widgets/enter_push_button.h"
 #include "widgets/grade_combo_box.h"
 #include "widgets/number_line_edit.h"
+#include "widgets/result_speech.h"
 #include "windows/examples_window.h"
 #include "windows/fixed_window.h"
 #include "windows/placement.h"
@@ -126,7 +125,6 @@ void MainWindow::apply(const QueryOutcome& outcome) {
 }
 
 void MainWindow::exit_program() {
-    end_before_hiding(0);
     QApplication::closeAllWindows();
     // exit() rather than quit(): it ends every running event loop at once.
     QCoreApplication::exit(0);

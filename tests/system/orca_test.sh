@@ -52,7 +52,15 @@ PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
 Orca's output: $(tail -n 20 "$scratch/orca.out")"
 # Last, as it leaves Orca 43 a backlog of events to work through: a fast user's keys and clicks.
 PYTHONPATH=$here /usr/bin/python3 "$here/key_order_check.py" 20
-[ ! -s "$scratch/program.err" ] || fail "the program wrote on standard error: $(cat "$scratch/program.err")"
-echo "ok: nothing on the program's standard error"
+# Qt's AT-SPI bridge warns of what it has handled as it should (doc/qt_workarounds.md): Qt 6.8 of
+# Orca 48's subscription to windows being destroyed, which Qt never sends, and of Orca asking after
+# the closed examples window; both of a key whose question to the registry got no answer in time,
+# which the bridge then delivers, and of the late answer. Every other line fails.
+handled='^qt\.accessibility\.atspi: (Subscription string not handled: .*"Window:Destroy:"|Could not find accessible on path: )'
+handled+='|^QSpiApplication::keyEventError .*org\.freedesktop\.DBus\.Error\.NoReply'
+handled+='|^QSpiApplication::notifyKeyboardListenerCallback with no queued key called$'
+unexpected=$(grep -Ev "$handled" "$scratch/program.err" || true)
+[ -z "$unexpected" ] || fail "the program wrote on standard error: $unexpected"
+echo "ok: nothing on the program's standard error but the AT-SPI bridge's $(grep -c . "$scratch/program.err") notes"
 running "$stand_in" || fail "the other process named orca was ended"
 echo "ok: the other process named orca still runs"

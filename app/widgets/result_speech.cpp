@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "qt_workarounds/result_speech.h"
+#include "widgets/result_speech.h"
 
 #include <QAccessible>
 
