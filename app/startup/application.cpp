@@ -2,7 +2,10 @@
 #include "startup/application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QTranslator>
 
@@ -13,11 +16,20 @@ namespace velkaro::ui {
 namespace {
 
 // Qt's own Simplified Chinese texts (the text boxes' context menus, for one) whatever the
-// locale, since the whole window is Chinese. Compiled in: Windows and macOS have no system
-// copy to load.
+// locale, since the whole window is Chinese. On Linux the translation installed with Qt (Debian:
+// qt6-translations-l10n); compiled in where there is no system copy to load (Windows, macOS).
+// Without it, Qt's English texts.
 void install_qt_translation() {
+#ifdef VELKARO_EMBEDDED_QT_TRANSLATION
+    const QString translation = QStringLiteral(":/velkaro/translations/qtbase_zh_CN.qm");
+#else
+    const QString translation = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                                    .filePath(QStringLiteral("qtbase_zh_CN.qm"));
+#endif
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral(":/velkaro/translations/qtbase_zh_CN.qm"))) {
+    // Only that file: load()'s fall-back to shorter names would find a translation of another
+    // language or none.
+    if (QFileInfo(translation).isFile() && translator->load(translation)) {
         QCoreApplication::installTranslator(translator);
     } else {
         delete translator;

@@ -53,8 +53,10 @@ if(velkaro_qt_patches)
     set(velkaro_qt_patch_args "\"${velkaro_qt_patch_args}\"")
 endif()
 find_program(VELKARO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# The translation velkaro.exe carries was compiled from this source (cmake/CaptionFont.cmake).
 install(CODE "
     execute_process(COMMAND \"${VELKARO_PYTHON}\" \"${CMAKE_CURRENT_LIST_DIR}/licences.py\"
+        --translations \"${VELKARO_QT_TRANSLATIONS_SOURCE}\"
         \"${velkaro_qt_source_tarball}\" \"${velkaro_qt_debian_version}\" \"${velkaro_style_plugin}\"
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/licenses\"
         ${velkaro_qt_patch_args} COMMAND_ERROR_IS_FATAL ANY)")

@@ -4,9 +4,12 @@
 with the GPL-3 it builds on), the third-party code inside the Qt DLLs, as Qt's own
 qt_attribution.json files list it, the MinGW-w64 runtime (winpthreads and the start-up code)
 and GCC's runtime libraries (GPL-3 with the GCC Runtime Library Exception), and a note of where
-the Qt source is and how the DLLs are rebuilt from it.
+the Qt source is and how the DLLs are rebuilt from it; with --translations, the licence and
+source of Qt's Simplified Chinese translation that velkaro.exe carries, from the unpacked
+qt6-translations source it was compiled from.
 
-    licences.py QT_ORIG_TARBALL DEBIAN_VERSION STYLE_PLUGIN OUT_DIR [QT_PATCH...]
+    licences.py [--translations QT_TRANSLATIONS_SOURCE] QT_ORIG_TARBALL DEBIAN_VERSION STYLE_PLUGIN
+        OUT_DIR [QT_PATCH...]
 """
 import json
 import pathlib
@@ -126,9 +129,41 @@ def runtime_exception(copyright_text):
     return copyright_text[start : copyright_text.index("\n", end)] + "\n"
 
 
+def translations(source, out):
+    """The licence of the translation compiled into velkaro.exe, and where its source is."""
+    changelog = (source / "debian" / "changelog").read_text(encoding="utf-8")
+    found = re.match(r"(\S+) \((\S+)\)", changelog)
+    if found is None:
+        sys.exit(f"licences.py: {source}/debian/changelog names no version")
+    package, version = found.groups()
+    for licence in ("GPL-3.0-only", "Qt-GPL-exception-1.0"):
+        write(out / f"{licence}.txt", (source / "LICENSES" / f"{licence}.txt").read_text(encoding="utf-8"))
+    write(out / "copyright.txt", (source / "debian" / "copyright").read_text(encoding="utf-8"))
+    write(out / "SOURCE.txt", f"""\
+velkaro.exe carries qtbase_zh_CN.qm, Qt's Simplified Chinese translation of its own texts (the
+text boxes' context menus), compiled with Qt's lrelease from translations/qtbase_zh_CN.ts of
+Debian's source package {package}, version {version}:
+
+    https://snapshot.debian.org/package/{package}/{version}/
+    apt-get source {package}={version}    (on Debian {debian_release()} with deb-src entries)
+
+It is licensed under the GNU General Public License version 3 (GPL-3.0-only.txt) with The Qt
+Company GPL Exception 1.0 (Qt-GPL-exception-1.0.txt); copyright.txt is Debian's copyright file of
+that source. The script packaging/windows/build/qt_translations.sh in Velkaro's source fetches it
+and checks it against the SHA-256 sums in its .dsc.
+""")
+
+
 def main():
-    tarball, debian_version, style_plugin, out, *patches = sys.argv[1:]
+    args = sys.argv[1:]
+    translation_source = None
+    if args[:1] == ["--translations"]:
+        translation_source = pathlib.Path(args[1])
+        args = args[2:]
+    tarball, debian_version, style_plugin, out, *patches = args
     out = pathlib.Path(out)
+    if translation_source is not None:
+        translations(translation_source, out / "Qt-translations")
     files = small_files(tarball)
     top = next(iter(files)).split("/")[0]
     for licence in ("LGPL-3.0-only", "GPL-3.0-only"):

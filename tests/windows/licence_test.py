@@ -44,6 +44,11 @@ BUNDLED = [
     ("Qt6Core.dll", rb"", "Qt/LGPL-3.0-only.txt", "GNU LESSER GENERAL PUBLIC LICENSE", ALL),
     ("Qt6Core.dll", rb"", "Qt/GPL-3.0-only.txt", "GNU GENERAL PUBLIC LICENSE", ALL),
     ("velkaro.exe", rb"VelkaroCaption", "VelkaroCaption/OFL.txt", "SIL OPEN FONT LICENSE", ALL),
+    # Qt's translation, compiled in: the magic number that begins a .qm file
+    ("velkaro.exe", rb"\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd",
+     "Qt-translations/Qt-GPL-exception-1.0.txt", "The Qt Company GPL Exception 1.0", ALL),
+    ("velkaro.exe", rb"\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd",
+     "Qt-translations/SOURCE.txt", "translations/qtbase_zh_CN.ts", ALL),
 ]
 # A placeholder on a copyright line, outside the "how to apply" appendix of a licence.
 PLACEHOLDER = re.compile(r"^\s*copyright\b.*(<year>|<owner>|<copyright holders?>|\[yyyy\]|"

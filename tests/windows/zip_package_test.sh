@@ -24,7 +24,8 @@ actual=$(grep -i -E '\.(exe|dll)$' <<<"$files" || true)
 echo "ok: the zip holds velkaro.exe, its two Qt plugins and the DLLs they load"
 
 for licence in LICENSE.txt licenses/VelkaroCaption/OFL.txt licenses/Qt/LGPL-3.0-only.txt \
-    licenses/Qt/GPL-3.0-only.txt; do
+    licenses/Qt/GPL-3.0-only.txt licenses/Qt-translations/GPL-3.0-only.txt \
+    licenses/Qt-translations/Qt-GPL-exception-1.0.txt licenses/Qt-translations/SOURCE.txt; do
     grep -qx "$top/$licence" <<<"$files" || fail "the zip lacks $licence"
 done
 others=$(grep -v -i -E '\.(exe|dll)$' <<<"$files" |
