@@ -78,12 +78,12 @@ declare -A accessible_controls=([TD]="text|主参数(mm)" [Cdj]="combo box|" [Tg
     [Command应用举例]="push button|应用举例" [Picture1]="image|")
 
 # start_program [-t SECONDS] [-s STEPS] [-e] [NAME=VALUE...] COMMAND [ARGUMENT...]: starts the
-# program (COMMAND may be wine, for the Windows one) with the NAME=VALUE settings added to the
-# environment (with -e: in place of it), as process $app, and
-# waits SECONDS (10) for its main window, whose id it sets in $main. With controls_by=driver the
-# session driver is loaded into it, reports where the controls are and then takes STEPS; its
-# lines go to the file $program_out; with "stdin" among the STEPS, the driver's input is written
-# to file descriptor $program_in. The program is killed at exit unless $app has been emptied.
+# program (COMMAND may be wine, for the Windows one) as process $app, with the NAME=VALUE settings
+# added to the environment (with -e: in place of it), and waits SECONDS (10) for its main window,
+# whose id it sets in $main. With controls_by=driver the session driver is loaded into it,
+# reports where the controls are and then takes STEPS; its lines go to the file $program_out;
+# with "stdin" among the STEPS, the driver's input is written to file descriptor $program_in.
+# The program is killed at exit unless $app has been emptied.
 start_program() {
     local seconds=10 steps=places settings=() driver=() fifo=/dev/null clean=()
     while [[ ${1:-} == -[tse] ]]; do

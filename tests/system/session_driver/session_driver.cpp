@@ -19,8 +19,7 @@
 //                   the part of it that can be seen, in device pixels from the
 //                   top-left corner of the window's client area, so that a
 //                   test can click it by its name (of an editable combo box:
-//                   its text field, where a person clicks to type); the
-//                   window's lines are followed by "placed WINDOW";
+//                   its text field, where a person clicks to type);
 //   stdin           takes the steps from standard input, a line each, so that
 //                   a test can look at the windows first; each line "texts"
 //                   prints one line, tab-separated,
@@ -71,7 +70,7 @@ void click(const char* name) {
     button->click();
 }
 
-// The lines "control ..." of top-level window form's named controls, "placed ..." last.
+// The lines "control ..." of top-level window form's named controls.
 QByteArray places_of(const QWidget& form) {
     const QByteArray form_name = form.objectName().toUtf8();
     const qreal ratio = form.windowHandle()->devicePixelRatio();
@@ -98,7 +97,7 @@ QByteArray places_of(const QWidget& form) {
                  QByteArray::number(place.width()) + ' ' + QByteArray::number(place.height()) +
                  '\n';
     }
-    return lines + "placed " + form_name + '\n';
+    return lines;
 }
 
 class SessionDriver : public QObject {
