@@ -141,13 +141,21 @@ control() {
             fail "no control named $2 in sight in the program's windows; the session driver places:" \
                 "$(awk '$1 == "control" {print $3}' "$program_out" | sort -u | paste -sd ' ')"
     else
-        local spec=${accessible_controls[$2]:-} x y left top width height
+        local spec=${accessible_controls[$2]:-} x y w h left top width height right bottom
         [ -n "$spec" ] || fail "no accessible role and name known for the control named $2"
         place=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/control_place.py" "$spec") ||
             fail "no control named $2 ($spec) in the program's windows through AT-SPI"
-        read -r x y _ < <(geometry "$1")
+        read -r x y w h < <(geometry "$1")
         read -r left top width height <<<"$place"
-        place="$((left - x)) $((top - y)) $width $height"
+        # Window-relative, and cut to the window, as the driver's: the part in sight.
+        left=$((left - x)) top=$((top - y))
+        right=$((left + width)) bottom=$((top + height))
+        ((left > 0)) || left=0
+        ((top > 0)) || top=0
+        ((right < w)) || right=$w
+        ((bottom < h)) || bottom=$h
+        ((left < right && top < bottom)) || fail "the control named $2 ($spec) is out of sight"
+        place="$left $top $((right - left)) $((bottom - top))"
     fi
     echo "$place"
 }
