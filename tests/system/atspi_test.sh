@@ -19,11 +19,8 @@ start_accessible_desktop
 
 # Qt exposes its tree when asked to, whatever the desktop's settings say.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-"$program" &
-app=$!
-# shellcheck disable=SC2016 # $app is read when the test ends
-at_exit 'kill ${app:-} 2>/dev/null'
-wait_for_windows 1 >/dev/null
+controls_by=atspi
+start_program "$program"
 
 /usr/bin/python3 "$here/atspi_check.py" "$rows" || fail "the AT-SPI check failed"
 wait_for_windows 2 >/dev/null

@@ -6,16 +6,18 @@
 # hints and in the actions the shell allows, the title, centred placement, a query, the examples
 # window opened and closed, Exit with both windows open. Then the close button: closing the
 # examples window leaves the program running; closing the main window, the last one, ends it
-# with status 0. Screenshots are left in SCREENSHOT_DIR/SHELL.
-#   desktop_shell_test.sh PROGRAM SCREENSHOT_DIR xfwm4|kwin_x11|mutter_x11|mutter|kwin_wayland
+# with status 0. The controls are found by name through the session driver plugin. Screenshots
+# are left in SCREENSHOT_DIR/SHELL.
+#   desktop_shell_test.sh PROGRAM DRIVER_PLUGIN_PATH SCREENSHOT_DIR xfwm4|kwin_x11|mutter_x11|mutter|kwin_wayland
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 source "$here/x11_user_steps.sh"
 run_isolated "$@"
 program=$1
-shell=$3
-shots=$2/$shell
+session_driver=$2
+shell=$4
+shots=$3/$shell
 
 scratch=$(mktemp -d)
 mkdir -m 700 "$scratch/runtime"
@@ -75,14 +77,12 @@ moved_aside() { # WINDOW: at the left edge, where the main window is not
 }
 echo "ok: $shell runs on $DISPLAY (${screen_w}x$screen_h)"
 
-"$program" &
-run_session $! "$shots" 20
+park_pointer # the first screenshot is the reference for later ones
+start_program -t 20 "$program"
+run_session "$shots"
 
-"$program" &
-app=$!
-at_exit "kill $app 2>/dev/null"
-main=$(wait_for_windows 1 20)
-click "$main" 40 92 # 应用举例
+start_program -t 20 "$program"
+click_control "$main" Command应用举例
 examples=$(other_window "$main")
 # XWayland, rootless, has no picture of its root window.
 import -window root "$shots/both_windows.png" 2>/dev/null || import -window "$examples" "$shots/both_windows.png"
@@ -101,8 +101,8 @@ case $shell in
             sleep 0.5
             kill -CONT "$manager"
         ) &
-        click "$main" 96 92 # 查询
-        expect_box_text "$main" 136 65 0.012 "the result box, after a click that focused the window"
+        click_control "$main" Command查询
+        expect_box_text "$main" Tgcz 0.012 "the result box, after a click that focused the window"
         ;;
 esac
 close_window "$examples"
@@ -111,4 +111,5 @@ kill -0 "$app" 2>/dev/null || fail "closing the examples window ended the progra
 echo "ok: closed by $close_by, the examples window goes and the program runs on"
 close_window "$main"
 ended_by_exit "$app" "the program" "its last window was closed"
+app=
 echo "ok: closed by $close_by, the last window ends the program with status 0"

@@ -8,7 +8,8 @@
 #  - in half-width pinyin a leading . types 。, so . 5 gives 。5 (0.005);
 #  - pinyin w u s h i and Space commit 五十: no number, the result clears and its tooltip says
 #    why.
-# The boxes' texts and the result's tooltip are read through the session driver plugin.
+# The controls are found by name, and the boxes' texts and the result's tooltip read, through
+# the session driver plugin.
 #   ime_session_test.sh PROGRAM DRIVER_PLUGIN_PATH fcitx5|ibus
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -16,7 +17,7 @@ source "$here/x11_helpers.sh"
 
 run_isolated "$@"
 program=$1
-plugin_path=$2
+session_driver=$2
 input_method=$3
 [[ $input_method =~ ^(fcitx5|ibus)$ ]] || fail "unknown input method '$input_method'"
 scratch=$(mktemp -d)
@@ -86,15 +87,9 @@ switch_on_ibus() {
 }
 
 "start_$input_method"
-out=$scratch/out
-mkfifo "$scratch/in"
-QT_PLUGIN_PATH=$plugin_path QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:stdin \
-    "$program" <"$scratch/in" >"$out" 2>&1 &
-app=$!
-at_exit "kill $app 2>/dev/null"
-exec {to_driver}>"$scratch/in"
-main=$(wait_for_windows 1)
-click "$main" 136 17 # the main parameter's box
+start_program -s stdin "$program"
+out=$program_out
+click_control "$main" TD
 "switch_on_$input_method"
 
 # The boxes as the driver reports them: "TD-TEXT<tab>RESULT<tab>TOOLTIP".
@@ -102,7 +97,7 @@ answers() { grep -c '^texts' "$out" || true; }
 boxes() {
     local before
     before=$(answers)
-    echo texts >&"$to_driver"
+    echo texts >&"$program_in"
     wait_until 5 answered_since "$before" || fail "the session driver does not answer: $(cat "$out")"
     grep '^texts' "$out" | tail -n 1 | cut -f 2-
 }
@@ -118,10 +113,10 @@ query() {
     local what=$1 want seen
     want=$(printf '%s\t%s\t%s' "$2" "$3" "$4")
     shift 4
-    click "$main" 136 17
+    click_control "$main" TD
     xdotool key ctrl+a
     xdotool key --delay 50 "$@"
-    click "$main" 96 92 # 查询
+    click_control "$main" Command查询
     wait_until 5 boxes_show "$want" ||
         fail "$what: the boxes show '${seen//$'\t'/ | }', not '${want//$'\t'/ | }'"
     echo "ok: $what: ${want//$'\t'/ | }"
@@ -137,6 +132,6 @@ query "half-width . 5" "。5" 0.005 "L = 0.5 mm（0 < L ≤ 10），7 级：0.00
 query "pinyin wushi" "五十" "" "主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内" \
     w u s h i space
 
-echo exit >&"$to_driver"
+echo exit >&"$program_in"
 ended_by_exit "$app" "the program"
 echo "ok: Exit ends the program"

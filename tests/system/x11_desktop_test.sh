@@ -6,14 +6,16 @@
 # the window, too tall for the screen as designed, is made smaller to fit it
 # whole, frame and title bar included, keeping the picture's shape; a
 # double-click on the picture closes it. The platform is the program's own
-# choice. A screenshot is left in the given folder.
-#   x11_desktop_test.sh PROGRAM SCREENSHOT_DIR [WINDOW_MANAGER [WIDTHxHEIGHT PERCENT]]
+# choice. The controls are found by name through the session driver plugin. A screenshot is
+# left in the given folder.
+#   x11_desktop_test.sh PROGRAM DRIVER_PLUGIN_PATH SCREENSHOT_DIR [WINDOW_MANAGER [WIDTHxHEIGHT PERCENT]]
 set -euo pipefail
 program=$1
-shots=$2
-window_manager=${3:-}
-screen=${4:-640x480}
-percent=${5:-100}
+session_driver=$2
+shots=$3
+window_manager=${4:-}
+screen=${5:-640x480}
+percent=${6:-100}
 mkdir -p "$shots"
 
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -23,8 +25,6 @@ start_xvfb "${screen%x*}" "${screen#*x}"
 if [ "$percent" -ne 100 ]; then
     export QT_SCALE_FACTOR=$((percent / 100)).$((percent % 100))
 fi
-# Window-relative click points are given in the design's pixels.
-at() { click "$1" $(($2 * percent / 100)) $(($3 * percent / 100)) "${@:4}"; }
 shot=${window_manager:-bare}_${screen}_$percent
 unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM
 scratch=$(mktemp -d)
@@ -37,13 +37,9 @@ at_exit "rm -rf '$scratch'"
 [ -n "$window_manager" ] && start_window_manager "$window_manager"
 session=${window_manager:-no window manager}
 
-"$program" &
-app=$!
-# shellcheck disable=SC2016 # $app is read at exit
-at_exit 'kill ${app:-} 2>/dev/null'
-main=$(wait_for_windows 1)
+start_program "$program"
 
-at "$main" 40 92 2 150 # a double-click on 应用举例, 150 ms between the clicks
+click_control "$main" Command应用举例 2 150 # a double-click, 150 ms between the clicks
 examples=$(other_window "$main")
 # Waited out on purpose: no condition shows that a second click will not come.
 sleep 1 # well past the double-click time
@@ -69,10 +65,10 @@ title_bar=$((top - bottom))
 check_window "$examples" "$w" "$h" "$session: examples window"
 import -window root "$shots/small_screen_$shot.png"
 
-at "$examples" 250 300 2
+click_control "$examples" Picture1 2
 wait_for_windows 1 >/dev/null
 echo "ok: $session: a double-click on the picture closes the examples window"
 
-at "$main" 144 92 # 退出
+click_control "$main" Command退出
 ended_by_exit "$app" "$session: the program"
 app=

@@ -66,6 +66,124 @@ windows_mapped() { # COUNT; sets ids
     [ "$(printf '%s' "$ids" | grep -c .)" -eq "$1" ]
 }
 
+# ---- The program, and its controls found by name ---------------------------------------------
+# How control finds a control: "driver", by its objectName, from the session driver plugin loaded
+# into the program (the plugin folder in $session_driver), which leaves the program's
+# accessibility off as a desktop without a screen reader has it; "atspi", by the role and name a
+# screen reader reads (accessible_controls), through an accessibility bus already running (see
+# accessibility_session.sh), where no driver is at hand.
+controls_by=driver
+declare -A accessible_controls=([TD]="text|主参数(mm)" [Cdj]="combo box|" [Tgcz]="text|公差值(mm)"
+    [Command查询]="push button|查询" [Command退出]="push button|退出"
+    [Command应用举例]="push button|应用举例" [Picture1]="image|")
+
+# start_program [-t SECONDS] [-s STEPS] [-e] [NAME=VALUE...] COMMAND [ARGUMENT...]: starts the
+# program (COMMAND may be wine, for the Windows one) as process $app, with the NAME=VALUE settings
+# added to the environment (with -e: in place of it), and waits SECONDS (10) for its main window,
+# whose id it sets in $main. With controls_by=driver the session driver is loaded into it,
+# reports where the controls are and then takes STEPS; its lines go to the file $program_out;
+# with "stdin" among the STEPS, the driver's input is written to file descriptor $program_in.
+# The program is killed at exit unless $app has been emptied.
+start_program() {
+    local seconds=10 steps=places settings=() driver=() fifo=/dev/null clean=()
+    while [[ ${1:-} == -[tse] ]]; do
+        case $1 in
+            -t) seconds=$2 && shift ;;
+            -s) steps+=+$2 && shift ;;
+            -e) clean=(-i) ;;
+        esac
+        shift
+    done
+    while [[ ${1:-} == *=* ]]; do
+        settings+=("$1")
+        shift
+    done
+    if [ "$controls_by" = driver ]; then
+        compgen -G "${session_driver:-}/generic/*velkaro_session_driver.*" >/dev/null ||
+            fail "no session driver plugin in '${session_driver:-}/generic'"
+        if [ "$1" = wine ]; then # Wine hands WINEQT_* on as QT_*
+            driver=("WINEQT_PLUGIN_PATH=$(winepath -w "$session_driver" 2>/dev/null)"
+                "WINEQT_QPA_GENERIC_PLUGINS=velkaro_session_driver:$steps")
+        else
+            driver=("QT_PLUGIN_PATH=$session_driver" "QT_QPA_GENERIC_PLUGINS=velkaro_session_driver:$steps")
+        fi
+    fi
+    program_out=$(mktemp)
+    at_exit "rm -f '$program_out'"
+    if [[ +$steps+ == *+stdin+* ]]; then
+        fifo=$(mktemp -u)
+        mkfifo "$fifo"
+        at_exit "rm -f '$fifo'"
+        # Read and write: opened so, it does not wait for the program; which gets it closed.
+        exec {program_in}<>"$fifo"
+    fi
+    if [ -z "${program_killed_at_exit:-}" ]; then
+        # shellcheck disable=SC2016 # $app is read at exit
+        at_exit 'kill ${app:-} 2>/dev/null'
+        program_killed_at_exit=1
+    fi
+    if [ "$fifo" = /dev/null ]; then
+        env "${clean[@]}" "${settings[@]}" "${driver[@]}" "$@" </dev/null >"$program_out" &
+    else
+        env "${clean[@]}" "${settings[@]}" "${driver[@]}" "$@" <"$fifo" >"$program_out" {program_in}>&- &
+    fi
+    # shellcheck disable=SC2034 # for the scripts that start it
+    app=$! main=$(wait_for_windows 1 "$seconds") || exit 1
+}
+
+# control WINDOW NAME: "x y width height" of the control named NAME (its objectName), of what can
+# be seen of it, in pixels from the top-left corner of the client area of window WINDOW, which
+# holds it. Fails, naming it, when the program shows no such control.
+control() {
+    local place
+    if [ "$controls_by" = driver ]; then
+        wait_until 10 driver_placed "$2" ||
+            fail "no control named $2 in sight in the program's windows; the session driver places:" \
+                "$(awk '$1 == "control" {print $3}' "$program_out" | sort -u | paste -sd ' ')"
+    else
+        local spec=${accessible_controls[$2]:-} x y w h left top width height right bottom
+        [ -n "$spec" ] || fail "no accessible role and name known for the control named $2"
+        place=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/control_place.py" "$spec") ||
+            fail "no control named $2 ($spec) in the program's windows through AT-SPI"
+        read -r x y w h < <(geometry "$1")
+        read -r left top width height <<<"$place"
+        # Window-relative, and cut to the window, as the driver's: the part in sight.
+        left=$((left - x)) top=$((top - y))
+        right=$((left + width)) bottom=$((top + height))
+        ((left > 0)) || left=0
+        ((top > 0)) || top=0
+        ((right < w)) || right=$w
+        ((bottom < h)) || bottom=$h
+        ((left < right && top < bottom)) || fail "the control named $2 ($spec) is out of sight"
+        place="$left $top $((right - left)) $((bottom - top))"
+    fi
+    echo "$place"
+}
+# NAME; sets place, from the driver's last line for it (the Windows one's end in CR LF).
+driver_placed() {
+    place=$(awk -v name="$1" '{sub(/\r$/, "")}
+        $1 == "control" && $3 == name {p = $4 " " $5 " " $6 " " $7} END {print p}' "$program_out")
+    [ -n "$place" ]
+}
+
+# control_point WINDOW NAME [ACROSS DOWN]: "x y", window-relative, of the point ACROSS and DOWN
+# percent (50, the middle) into the control named NAME.
+control_point() {
+    local place x y w h
+    place=$(control "$1" "$2") || exit 1
+    read -r x y w h <<<"$place"
+    echo "$((x + w * ${3:-50} / 100)) $((y + h * ${4:-50} / 100))"
+}
+
+# click_control WINDOW NAME [CLICKS [DELAY]]: clicks, as click does, the middle of the control
+# named NAME.
+click_control() {
+    local point x y
+    point=$(control_point "$1" "$2") || exit 1
+    read -r x y <<<"$point"
+    click "$1" "$x" "$y" "${@:3}"
+}
+
 # window_titled PATTERN [SECONDS]: prints the id of the first visible window whose title matches
 # PATTERN as soon as there is one; false after SECONDS (30).
 window_titled() {

@@ -9,11 +9,13 @@
 # font and maps no system font), and under a dark colour scheme the light
 # boxes keep dark text. Under qt6ct with its font at 16 and at 7 points the
 # tooltip and the context menu are drawn as without a theme. Screenshots,
-# light and dark, are left in the given folder.
-#   x11_session_test.sh PROGRAM SCREENSHOT_DIR
+# light and dark, are left in the given folder. The controls are found by name through the
+# session driver plugin.
+#   x11_session_test.sh PROGRAM DRIVER_PLUGIN_PATH SCREENSHOT_DIR
 set -euo pipefail
 program=$1
-shots=$2
+session_driver=$2
+shots=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 source "$here/x11_user_steps.sh"
@@ -23,8 +25,6 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 at_exit "rm -rf '$XDG_RUNTIME_DIR'"
-# shellcheck disable=SC2016 # $app is read when the program has been started, at exit
-at_exit 'kill ${app:-} 2>/dev/null'
 
 # No system font file is mapped: every text comes from the program's own.
 expect_no_system_font() {
@@ -46,22 +46,27 @@ shot_matches() { # WINDOW REFERENCE SHOT; sets differing
 }
 tooltip_shown() { tip=$(tooltip_window) && [ -n "$tip" ]; }
 tooltip_gone() { [ -z "$(tooltip_window)" ]; }
+# rest_on WINDOW NAME: the pointer comes to rest on the middle of the control named NAME, the
+# last pixel's move after a pause, as a hand's, which asks for its tooltip.
+rest_on() {
+    local x y point px py _
+    read -r x y _ < <(geometry "$1")
+    point=$(control_point "$1" "$2") || exit 1
+    read -r px py <<<"$point"
+    xdotool mousemove $((x + px)) $((y + py)) sleep 0.1 mousemove $((x + px + 1)) $((y + py + 1))
+}
 
-"$program" &
-app=$!
-wait_for_windows 1 >/dev/null
+park_pointer # the first screenshot is the reference for later ones
+start_program "$program"
 expect_no_system_font "with every font installed"
-run_session "$app" "$shots"
-app=
+run_session "$shots"
 
 # Starts the program with the given environment, waits for the main window
 # (its id in $main) and leaves its screenshot in $shots/$1.png.
 start_and_shoot() {
     local name=$1
     shift
-    env "$@" "$program" &
-    app=$!
-    main=$(wait_for_windows 1)
+    start_program "$@" "$program"
     import -window "$main" "$shots/$name.png"
 }
 stop() {
@@ -72,9 +77,7 @@ stop() {
 
 fonts=$(dejavu_only "$XDG_RUNTIME_DIR")
 park_pointer # away from 退出, which the session's last click left hovered
-FONTCONFIG_FILE=$fonts "$program" &
-app=$!
-main=$(wait_for_windows 1)
+start_program FONTCONFIG_FILE="$fonts" "$program"
 differing=$(settled_difference "$main" "$shots/main_window.png" "$shots/main_window_dejavu.png")
 [ "$differing" = 0 ] || fail "with DejaVu alone the main window differs in $differing pixels"
 echo "ok: with DejaVu alone the main window is pixel for pixel the same"
@@ -94,26 +97,23 @@ tooltip_window() {
     done
     return 0
 }
-type_into() { # window x y text
-    click "$1" "$2" "$3"
+type_into() { # window control text
+    click_control "$1" "$2"
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$4"
+    xdotool type --delay 20 "$3"
 }
 shoot_tooltips() {
-    local run=$1 kind query tip shot previous="" x y _
+    local run=$1 kind query tip shot previous=""
     shift
     park_pointer
-    env "$@" "$program" &
-    app=$!
-    main=$(wait_for_windows 1)
-    read -r x y _ < <(geometry "$main")
+    start_program "$@" "$program"
     for kind in "${tooltip_kinds[@]}"; do
         query=${kind#*:} kind=${kind%%:*}
-        type_into "$main" 136 17 "${query%/*}" # TD
-        type_into "$main" 130 42 "${query#*/}" # the grade box's text
-        click "$main" 96 92                    # 查询
+        type_into "$main" TD "${query%/*}"
+        type_into "$main" Cdj "${query#*/}"
+        click_control "$main" Command查询
         # Rest on the result box until the tooltip comes up.
-        xdotool mousemove $((x + 136)) $((y + 65)) sleep 0.1 mousemove $((x + 137)) $((y + 66))
+        rest_on "$main" Tgcz
         wait_until 5 tooltip_shown || fail "$run fonts: no tooltip over the result box after $query"
         shot=$shots/tooltip_${kind}_$run.png
         if [ "$run" = system ]; then
@@ -146,29 +146,41 @@ printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\ncus
     >"$config/qt6ct/qt6ct.conf"
 dark=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config")
 start_and_shoot main_window_dark "${dark[@]}"
-read -r r g b < <(pixel "$main" 20 20)
+# The window's own background, halfway from its left edge to the first label.
+label=$(control "$main" Label1) || exit 1
+read -r x y _ h <<<"$label"
+read -r r g b < <(pixel "$main" $((x / 2)) $((y + h / 2)))
 ((r + g + b < 3 * 96)) || fail "the dark scheme is not applied: the window is rgb($r,$g,$b)"
-expect_colour "$main" 150 64 255 192 192 "under a dark scheme, the result box"
-click "$main" 96 92 # 查询
+expect_control_colour "$main" Tgcz 255 192 192 "under a dark scheme, the result box"
+click_control "$main" Command查询
 park_pointer
 # The darkest pixels of the grade box's "7" and the result "0.012" are their
-# text colour, drawn at full strength; the result is waited for.
+# text colour, drawn at full strength; the result is waited for. Each box is
+# looked at inside its 2-pixel frame.
+area_of() { # WINDOW NAME -> the control inside its frame, as convert's -crop takes it
+    local place x y w h
+    place=$(control "$1" "$2") || exit 1
+    read -r x y w h <<<"$place"
+    echo "$((w - 4))x$((h - 4))+$((x + 2))+$((y + 2))"
+}
 darkest_in() { # area of the screenshot
     convert "$shots/main_window_dark.png" -crop "$1" -colorspace gray \
         -format '%[fx:int(255*minima)]' info:
 }
+grade_area=$(area_of "$main" Cdj) || exit 1
+result_area=$(area_of "$main" Tgcz) || exit 1
 dark_result_drawn() {
     import -window "$main" "$shots/main_window_dark.png"
-    (($(darkest_in 30x12+106+59) < 32))
+    (($(darkest_in "$result_area") < 32))
 }
 wait_until 5 dark_result_drawn || true # the check below says which box is wrong
-for box in "grade box 10x12+106+36" "result box 30x12+106+59"; do
+for box in "grade box $grade_area" "result box $result_area"; do
     read -r _ _ area <<<"$box"
     darkest=$(darkest_in "$area")
     ((darkest < 32)) || fail "under a dark scheme, the ${box% *}'s text is light (grey $darkest)"
     echo "ok: under a dark scheme the ${box% *} keeps dark text (grey $darkest)"
 done
-click "$main" 40 92 # 应用举例
+click_control "$main" Command应用举例
 examples=$(other_window "$main")
 import -window "$examples" "$shots/examples_window_dark.png"
 stop
@@ -200,19 +212,20 @@ for size in 16 7; do
     printf '[Appearance]\nstyle=Fusion\n[Fonts]\ngeneral="DejaVu Sans,%s,-1,5,50,0,0,0,0,0"\n' "$size" \
         >"$config/qt6ct/qt6ct.conf"
     park_pointer
-    env QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config" "$program" &
-    app=$!
-    main=$(wait_for_windows 1)
-    read -r x y _ < <(geometry "$main")
-    click "$main" 96 92 # 查询
-    xdotool mousemove $((x + 136)) $((y + 65)) sleep 0.1 mousemove $((x + 137)) $((y + 66))
+    start_program QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config" "$program"
+    click_control "$main" Command查询
+    rest_on "$main" Tgcz
     shoot_popup tooltip "$shots/qt6ct_tooltip_$size.png"
     differing=$(compare -metric AE "$shots/tooltip_shown_system.png" \
         "$shots/qt6ct_tooltip_$size.png" null: 2>&1) ||
         fail "with qt6ct's font at $size the tooltip differs from the one without a theme in $differing pixels"
     park_pointer
     wait_until 5 popup_gone || fail "the tooltip stays after the pointer left"
-    xdotool mousemove $((x + 136)) $((y + 65)) click 3 # the result box's context menu
+    # The result box's context menu.
+    read -r x y _ < <(geometry "$main")
+    point=$(control_point "$main" Tgcz) || exit 1
+    read -r px py <<<"$point"
+    xdotool mousemove $((x + px)) $((y + py)) click 3
     shoot_popup "context menu" "$shots/qt6ct_menu_$size.png"
     xdotool key Escape
     stop

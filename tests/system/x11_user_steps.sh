@@ -137,6 +137,15 @@ expect_colour() { # id x y r g b what
     echo "ok: $7 is rgb($4,$5,$6)"
 }
 
+# expect_control_colour WINDOW NAME R G B WHAT: the control named NAME is of colour R G B at three
+# quarters across and halfway down, clear of a text, which starts at its left.
+expect_control_colour() {
+    local point x y
+    point=$(control_point "$1" "$2" 75 50) || exit 1
+    read -r x y <<<"$point"
+    expect_colour "$1" "$x" "$y" "${@:3}"
+}
+
 # The text of the box at window-relative x,y of window $1, as a person reads it off the screen:
 # selected there and copied to the clipboard.
 box_text() {
@@ -145,50 +154,55 @@ box_text() {
     xclip -o -selection clipboard 2>/dev/null || true
 }
 
-# Waits until the box at x,y of window $1 holds $4, for at most five seconds.
+# expect_box_text WINDOW NAME TEXT WHAT: waits until the box named NAME in window WINDOW holds
+# TEXT, for at most five seconds.
 expect_box_text() {
-    local text
-    wait_until 5 box_holds "$@" || fail "$5 shows '$text', not '$4'"
-    echo "ok: $5 shows $4"
+    local text point x y
+    point=$(control_point "$1" "$2") || exit 1
+    read -r x y <<<"$point"
+    wait_until 5 box_holds "$1" "$x" "$y" "$3" || fail "$4 shows '$text', not '$3'"
+    echo "ok: $4 shows $3"
 }
 box_holds() { # WINDOW X Y TEXT; sets text
     text=$(box_text "$1" "$2" "$3")
     [ "$text" = "$4" ]
 }
 
-# The whole session with the program already started as process $1, on a fresh display:
-# screenshots go to folder $2, and $3 seconds (10) are allowed for its first window to map.
+# The whole session with the program started by start_program (as $app, its main window $main) on
+# a fresh display, the pointer parked before it was: screenshots go to folder $1.
 run_session() {
-    local app=$1 shots=$2 main examples
+    local shots=$1 examples picture x y w h
     mkdir -p "$shots"
-    at_exit "kill $app 2>/dev/null"
-    park_pointer # the first screenshot is the reference for later ones
-    main=$(wait_for_windows 1 "${3:-10}")
     check_window "$main" 174 111 "main window"
     [ "$(xprop -id "$main" _NET_WM_NAME | sed 's/.*= //')" = '"Velkaro"' ] || fail "main window title"
     import -window "$main" "$shots/main_window.png"
-    expect_colour "$main" 150 64 255 192 192 "the result box"
-    expect_colour "$main" 132 38 192 255 192 "the grade box"
+    expect_control_colour "$main" Tgcz 255 192 192 "the result box"
+    expect_control_colour "$main" Cdj 192 255 192 "the grade box"
 
-    click "$main" 96 92 # 查询 with the texts the window starts with, 50 and 7
-    expect_box_text "$main" 136 65 0.012 "the result box"
+    click_control "$main" Command查询 # with the texts the window starts with, 50 and 7
+    expect_box_text "$main" Tgcz 0.012 "the result box"
     import -window "$main" "$shots/main_window_query.png"
 
-    click "$main" 40 92 # 应用举例
+    click_control "$main" Command应用举例
     examples=$(other_window "$main")
     check_window "$examples" 504 536 "examples window"
     import -window "$examples" "$shots/examples_window.png"
-    expect_colour "$examples" 250 300 255 255 255 "the picture's background"
-    expect_colour "$examples" 2 300 0 0 0 "the picture's left rule"
+    # Across the middle of the picture's row of grade 7: its background, and its left rule just
+    # inside the picture's 2-pixel frame.
+    picture=$(control "$examples" Picture1) || exit 1
+    read -r x y w h <<<"$picture"
+    expect_colour "$examples" $((x + w / 2)) $((y + h * 56 / 100)) 255 255 255 "the picture's background"
+    expect_colour "$examples" $((x + 2)) $((y + h * 56 / 100)) 0 0 0 "the picture's left rule"
 
-    click "$examples" 250 300 2
+    click_control "$examples" Picture1 2
     wait_for_windows 1 >/dev/null
     echo "ok: a double-click on the picture closes the examples window"
 
-    click "$main" 40 92
+    click_control "$main" Command应用举例
     wait_for_windows 2 >/dev/null
     raise_window "$main" # both are centred, the picture on top
-    click "$main" 144 92 # 退出
+    click_control "$main" Command退出
     ended_by_exit "$app" "the program"
+    app=
     echo "ok: Exit with both windows open ends the program"
 }

@@ -3,11 +3,13 @@
 # The command line of the Windows program under Wine. Started from a console (cmd.exe), --version
 # and --help print there. Started without one, as Explorer, a shortcut or a file dropped on the
 # program start it (here through start.exe, which hands it no standard handles), an unknown
-# argument is shown in a message box with the same line, and the program then exits with 1.
-#   command_line_test.sh PROGRAM_FOLDER SCREENSHOT_DIR
+# argument is shown in a message box with the same line, and the program then exits with 1. The
+# box's OK button is found by its rectangle as Windows gives it (WINDOW_RECTS_EXE).
+#   command_line_test.sh PROGRAM_FOLDER WINDOW_RECTS_EXE SCREENSHOT_DIR
 set -euo pipefail
 folder=$1
-shots=$2
+rects_exe=$(realpath "$2")
+shots=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
@@ -37,7 +39,7 @@ wine cmd /c velkaro.exe --bogus >/dev/null 2>&1 || status=$?
 echo "ok: from cmd.exe, --version prints Velkaro 1.00 and --help the usage (cmd /c and" \
     "start /wait /b), and cmd /c returns the status of an error"
 
-# started_without_console ARGUMENT... -> the id of the message box the program then shows
+# started_without_console ARGUMENT...: starts it so, and waits for the message box it then shows
 started_without_console() {
     (
         status=0
@@ -46,24 +48,25 @@ started_without_console() {
     ) >/dev/null 2>&1 &
     window_titled '^Velkaro$' 20 || fail "no message box for velkaro.exe $*"
 }
-# close_box ID: presses its OK button, at the middle of its bottom row, and waits for the program
+# close_box: presses the box's OK button (IDOK), where Windows has it, and waits for the program
 close_box() {
-    local x y w h
-    read -r x y w h < <(geometry "$1")
-    xdotool mousemove $((x + w / 2)) $((y + h - 22)) click 1
+    local place x y w h
+    place=$(wine "$rects_exe" control Velkaro 1 | tr -d '\r') || fail "no OK button in the message box"
+    read -r x y w h <<<"$place"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     wait_until 10 test -s "$work/status" || fail "the program still runs after its message box closed"
     cat "$work/status"
     rm -f "$work/status"
 }
 
-box=$(started_without_console 数据.txt)
+started_without_console 数据.txt >/dev/null
 import -window root "$shots/unknown_argument_box.png"
-status=$(close_box "$box")
+status=$(close_box)
 [ "$status" -eq 1 ] || fail "without a console, an unknown argument ended with status $status, not 1"
 echo "ok: without a console, an unknown argument shows a message box, then exit status 1"
 
-box=$(started_without_console --help)
+started_without_console --help >/dev/null
 import -window root "$shots/help_box.png"
-status=$(close_box "$box")
+status=$(close_box)
 [ "$status" -eq 0 ] || fail "without a console, --help ended with status $status, not 0"
 echo "ok: without a console, --help shows the usage in a message box, then exit status 0"

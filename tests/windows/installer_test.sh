@@ -8,13 +8,16 @@
 # it in place to one entry on Retry once the program is closed; the older one is then refused;
 # the uninstaller refuses likewise while the program runs, and otherwise leaves nothing behind,
 # in %TEMP% and HKLM neither; a quoted /D= folder with spaces and Chinese is installed into.
-# Screenshots go to SCREENSHOT_DIR.
-#   installer_test.sh SETUP_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
+# The program's controls are found by name through the session driver plugin, the boxes' buttons
+# by their rectangles as Windows gives them (WINDOW_RECTS_EXE). Screenshots go to SCREENSHOT_DIR.
+#   installer_test.sh SETUP_EXE DRIVER_PLUGIN_PATH WINDOW_RECTS_EXE SCREENSHOT_DIR MAKE_PACKAGES_ARGUMENT...
 # The last arguments are those of packaging/windows/make_packages.sh, which makes the later version.
 set -euo pipefail
 setup=$(realpath "$1")
-shots=$(realpath -m "$2")
-shift 2
+session_driver=$(realpath "$2")
+rects_exe=$(realpath "$3")
+shots=$(realpath -m "$4")
+shift 4
 package_args=("$(realpath "$1")" "${@:2}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/x11_helpers.sh"
@@ -56,10 +59,10 @@ state() {
 }
 # start_installed: starts the installed velkaro.exe and waits for its window; its pid in $installed
 start_installed() {
-    (cd "$dir" && exec wine velkaro.exe) &
-    installed=$!
-    at_exit "kill $installed 2>/dev/null"
-    wait_for_windows 1 60 >/dev/null
+    cd "$dir"
+    start_program -t 60 wine velkaro.exe
+    cd "$work"
+    installed=$app
 }
 stop_installed() {
     kill "$installed"
@@ -99,12 +102,13 @@ uninstall() {
 }
 interactive() { # COMMAND...: runs it, waits for its box, screenshot, Cancel
     "$@" &
-    local pid=$! status=0 box x y w h
-    box=$(window '^Velkaro 1\.01')
+    local pid=$! status=0 place x y w h
+    window '^Velkaro 1\.01' >/dev/null
     import -window root "$shots/$shot.png"
-    # Clicked, as keys may go to the program's window: the right one of the two buttons.
-    read -r x y w h < <(geometry "$box")
-    xdotool mousemove $((x + w * 2 / 3)) $((y + h - 22)) click 1
+    # Clicked, as keys may go to the program's window: Cancel (IDCANCEL), where Windows has it.
+    place=$(wine "$rects_exe" control 'Velkaro 1.01' 2 | tr -d '\r') || fail "no Cancel in the box"
+    read -r x y w h <<<"$place"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     wait_until 10 ended "$pid" || fail "the box does not close on Cancel"
     wait "$pid" || status=$?
     return "$status"
@@ -162,8 +166,9 @@ echo "ok: the uninstall key names the program, version, publisher, folder, icon,
 /usr/bin/python3 "$here/licence_test.py" "$dir"
 
 cd "$dir"
-wine velkaro.exe &
-run_session $! "$shots" 60
+park_pointer # the first screenshot is the reference for later ones
+start_program -t 60 wine velkaro.exe
+run_session "$shots"
 cd "$work"
 
 # The later version, made from the same files, over the running 1.00. The program is marked,

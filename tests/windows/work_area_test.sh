@@ -3,12 +3,14 @@
 # Both windows, frames included, inside the work area that a taskbar leaves, on the laptop
 # screens most users have, at 125, 150 and 200 %: Wine takes _NET_WORKAREA on the X root for the
 # monitor's work area, as a taskbar makes it on Windows. Each case in a fresh Wine prefix on a
-# screen of its own; a screenshot of each lands in the given folder.
-#   work_area_test.sh PACKAGE_DIR WINDOW_RECTS_EXE SCREENSHOT_DIR
+# screen of its own; a screenshot of each lands in the given folder. The program's controls are
+# found by name through the session driver plugin.
+#   work_area_test.sh PACKAGE_DIR WINDOW_RECTS_EXE DRIVER_PLUGIN_PATH SCREENSHOT_DIR
 set -euo pipefail
 package=$1
 rects_exe=$2
-shots=$3
+session_driver=$3
+shots=$4
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../system/x11_helpers.sh"
 source "$here/../system/x11_user_steps.sh"
@@ -32,14 +34,9 @@ check_case() (
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
         fail "could not set the DPI"
     restart_wine_server
-    (cd "$package" && exec wine velkaro.exe) &
-    local app=$!
-    at_exit "kill $app 2>/dev/null"
-    main=$(wait_for_windows 1 60)
-    # 应用举例, at (40, 92) of the main window's client area in logical pixels.
-    local x y _
-    read -r x y _ < <(geometry "$main")
-    xdotool mousemove $((x + 40 * dpi / 96)) $((y + 92 * dpi / 96)) click 1
+    cd "$package"
+    start_program -t 60 wine velkaro.exe
+    click_control "$main" Command应用举例
     examples=$(other_window "$main" 20)
     import -window root "$shots/$name.png"
     local lines

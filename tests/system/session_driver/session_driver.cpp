@@ -12,6 +12,14 @@
 //                   the examples window is exposed (printing
 //                   "exposed Form应用举例 WIDTHxHEIGHT");
 //   exit            clicks the Exit button;
+//   places          from now on, prints where each named control of a window
+//                   lies as the window is exposed (and again whenever that has
+//                   changed at an expose), a line each,
+//                     control WINDOW NAME X Y WIDTH HEIGHT
+//                   the part of it that can be seen, in device pixels from the
+//                   top-left corner of the window's client area, so that a
+//                   test can click it by its name (of an editable combo box:
+//                   its text field, where a person clicks to type);
 //   stdin           takes the steps from standard input, a line each, so that
 //                   a test can look at the windows first; each line "texts"
 //                   prints one line, tab-separated,
@@ -20,7 +28,9 @@
 //                   tooltip); the end of the input closes the main window.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGenericPlugin>
+#include <QHash>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -60,6 +70,36 @@ void click(const char* name) {
     button->click();
 }
 
+// The lines "control ..." of top-level window form's named controls.
+QByteArray places_of(const QWidget& form) {
+    const QByteArray form_name = form.objectName().toUtf8();
+    const qreal ratio = form.windowHandle()->devicePixelRatio();
+    QByteArray lines;
+    for (const QWidget* control : form.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !control->isVisible()) {
+            continue;
+        }
+        const auto* combo_box = qobject_cast<const QComboBox*>(control);
+        const QWidget* seen = combo_box != nullptr && combo_box->lineEdit() != nullptr
+                                  ? combo_box->lineEdit()
+                                  : control;
+        const QRect visible = seen->visibleRegion().boundingRect();
+        if (visible.isEmpty()) {
+            continue;
+        }
+        const QRect place =
+            QRectF(QRectF(visible.translated(seen->mapTo(&form, QPoint(0, 0)))).topLeft() * ratio,
+                   QSizeF(visible.size()) * ratio)
+                .toRect();
+        lines += "control " + form_name + ' ' + name.toUtf8() + ' ' +
+                 QByteArray::number(place.x()) + ' ' + QByteArray::number(place.y()) + ' ' +
+                 QByteArray::number(place.width()) + ' ' + QByteArray::number(place.height()) +
+                 '\n';
+    }
+    return lines;
+}
+
 class SessionDriver : public QObject {
   public:
     SessionDriver(const QString& steps, QObject* parent)
@@ -72,6 +112,9 @@ class SessionDriver : public QObject {
         auto* window = qobject_cast<QWindow*>(watched);
         if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) {
             return false;
+        }
+        if (report_places_) {
+            print_places(window);
         }
         const char* awaited =
             main_exposed_ ? (awaiting_examples_ ? velkaro::ui::names::examples_window : nullptr)
@@ -111,7 +154,14 @@ class SessionDriver : public QObject {
             click(velkaro::ui::names::examples_button);
             return;  // goes on at the examples window's expose
         }
-        if (step == QStringLiteral("exit")) {
+        if (step == QStringLiteral("places")) {
+            report_places_ = true;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() != nullptr && widget->windowHandle()->isExposed()) {
+                    print_places(widget->windowHandle());
+                }
+            }
+        } else if (step == QStringLiteral("exit")) {
             click(velkaro::ui::names::exit_button);
         } else if (step == QStringLiteral("close")) {
             existing_top_level(velkaro::ui::names::main_window).close();
@@ -147,6 +197,23 @@ class SessionDriver : public QObject {
         }
     }
 
+    // Prints the places of window's named controls, if it is a named top-level window's, unless
+    // they are those it printed last for it.
+    void print_places(const QWindow* window) {
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() != window || widget->objectName().isEmpty()) {
+                continue;
+            }
+            const QByteArray lines = places_of(*widget);
+            QByteArray& printed = printed_places_[widget->objectName()];
+            if (lines != printed) {
+                printed = lines;
+                std::fputs(lines.constData(), stdout);
+                std::fflush(stdout);
+            }
+        }
+    }
+
     static void print_texts() {
         const QWidget& form = existing_top_level(velkaro::ui::names::main_window);
         const auto* main_parameter =
@@ -166,6 +233,8 @@ class SessionDriver : public QObject {
     QStringList steps_;
     QSocketNotifier* input_ = nullptr;
     QByteArray pending_;
+    QHash<QString, QByteArray> printed_places_;
+    bool report_places_ = false;
     bool main_exposed_ = false;
     bool awaiting_examples_ = false;
 };
