@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -55,9 +56,10 @@ double convert(const Scan& scan) noexcept {
         return 0.0;
     }
     double value = 0.0;
-    const char* first = scan.chars.data();
-    const char* last = first + scan.chars.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    // The string's own ends, with no offset worked out by hand that could miss one.
+    const auto [ptr, ec] =
+        std::from_chars(std::to_address(scan.chars.cbegin()), std::to_address(scan.chars.cend()),
+                        value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         value = decimal_order(scan.chars) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{{"TrailingBlanksLeftOutBeforeTheCut"}, "50,1234567890123456789 \t ", "7", true, "主参数只读了“50”，没有读“,1234567890123456789”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"RestOneOverTheLineCut"}, "50,12345678901234567890", "7", true, "主参数只读了“50”，没有读“,123456789012345678…”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"NulAsBlank"}, std::string("50x\0" "1", 5), "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
+        ExplanationCase{{"StartOfHeadingAsBlank"}, "50x\x01" "1", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"UnitSeparatorAsBlank"}, "50x\x1F" "1", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"TildeStays"}, "50x~1", "7", true, "主参数只读了“50”，没有读“x~1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"DeleteAsBlank"}, "50x\x7F" "1", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{{"LineSeparatorAsBlank"}, "50x\u20281", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"ParagraphSeparatorAsBlank"}, "50x\u20291", "7", true, "主参数只读了“50”，没有读“x 1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"EmbeddingMarkLeftOut"}, "50x\u202A1", "7", true, "主参数只读了“50”，没有读“x1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
+        ExplanationCase{{"NoncharacterStays"}, "50x\uFFFF1", "7", true, "主参数只读了“50”，没有读“x\uFFFF1”；L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
         ExplanationCase{{"IllFormedRest"}, "5\xFF" "0", "7", true, "主参数只读了“5”，没有读“\uFFFD0”；L = 5 mm（0 < L ≤ 10），7 级：0.005 mm = 5 µm"},
         ExplanationCase{{"LongLineCutToFit"}, "10.000001000000000000,123456789", "1", true, "主参数只读了“10.0…”，没有读“,1234…”；L = 10.000001 mm（10 < L ≤ 16），1 级：0.00025 mm = 0.25 µm"},
         ExplanationCase{{"UnitNeedsNoNote"}, "50mm", "7", true, "L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm"},
@@ -68,10 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExplanationCase{{"Negative"}, "-5", "7", false, "L = -5 mm 不在 0 < L ≤ 1000 mm 之内"},
         ExplanationCase{{"Zero"}, "0", "7", false, "L = 0 mm 不在 0 < L ≤ 1000 mm 之内"},
         ExplanationCase{{"BeyondFloat"}, "1e39", "7", false, "L = ∞ mm 不在 0 < L ≤ 1000 mm 之内"},
+        ExplanationCase{{"BeyondFloatNegative"}, "-1e39", "7", false, "L = -∞ mm 不在 0 < L ≤ 1000 mm 之内"},
         ExplanationCase{{"Empty"}, "", "7", false, "主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内"},
         ExplanationCase{{"Unreadable"}, "abc", "x", true, "主参数开头没有数，读作 L = 0 mm，不在 0 < L ≤ 1000 mm 之内"},
         ExplanationCase{{"GradeOutsideKeepsValue"}, "50", "13", false, "公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果"},
         ExplanationCase{{"GradeOutsideUnread"}, "50,5", "13", false, "主参数只读了“50”，没有读“,5”；公差等级 13 不是 1–12 的等级；显示的仍是之前查询的结果"},
+        ExplanationCase{{"GradeNotExactInFloat"}, "50", "7.0000001", false, "公差等级 7.0000001 不是 1–12 的等级；显示的仍是之前查询的结果"},
         ExplanationCase{{"FractionalGradeKeepsValue"}, "50", "7.5", false, "公差等级 7.5 不是 1–12 的等级；显示的仍是之前查询的结果"},
         ExplanationCase{{"GradeNotANumberKeepsValue"}, "50", "七", false, "公差等级不是数字；显示的仍是之前查询的结果"},
         ExplanationCase{{"HugeGradeKeepsValue"}, "50", "1e400", false, "公差等级 ∞ 不是 1–12 的等级；显示的仍是之前查询的结果"},
@@ -112,6 +116,7 @@ TEST(MicrometreText, EqualsAThousandTimesTheMillimetres) {
     EXPECT_EQ(micrometre_text("0.00025"), "0.25");
     EXPECT_EQ(micrometre_text("0.0015"), "1.5");
     EXPECT_EQ(micrometre_text("0.1"), "100");
+    EXPECT_EQ(micrometre_text("2"), "2000");
 }
 
 }  // namespace

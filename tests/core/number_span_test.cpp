@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{{"BlanksInTheExponent"}, u"1 e - |2", u"1 e - 2"},
         SpanCase{{"BlankAfterANumberHasWidth"}, u"5 |x", u""},
         SpanCase{{"CarriageReturnEndsIt"}, u"1\r|2", u"2"},
+        SpanCase{{"ControlBelowTabEndsIt"}, u"5\b|0", u"0"},
         SpanCase{{"SecondPointEndsIt"}, u"12.|5.3", u"12.5"},
         SpanCase{{"AfterTheSecondPoint"}, u"12.5.|3", u".3"},
         SpanCase{{"TheNextNumberCountsFirst"}, u"12.5|.3", u".3"},
@@ -77,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{{"DashAfterAPoint"}, u"1.-|5", u"5"},
         SpanCase{{"SignAfterALetter"}, u"x-|5", u"-5"},
         SpanCase{{"SignAfterALetterAfterANumber"}, u"5x-|3", u"-3"},
+        // Characters whose low byte or unit alone would be a digit or a blank are neither.
+        SpanCase{{"SignAfterTheLowByteOfABlank"}, u"5\u0120-|3", u"-3"},
+        SpanCase{{"BesideTheLowByteOfADigit"}, u"5|\u4E35", u"5"},
+        SpanCase{{"BesideTheLowUnitOfADigit"}, u"5|\U00010030", u"5"},
         SpanCase{{"SecondSign"}, u"--|5", u"5"},
         SpanCase{{"IncompleteExponent"}, u"1|e", u"1"},
         SpanCase{{"IncompleteSignedExponent"}, u"1e+|x", u""},
@@ -101,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{{"FirstTagCharacterInside"}, u"5\U000E0020|0", u"5\U000E00200"},
         // Neighbours of the pair below and above the surrogates' units.
         SpanCase{{"BesideATagCharacterAfterIt"}, u"1\U000E0020|x", u"1"},
+        SpanCase{{"BesideATagCharacterBeforeIt"}, u"x|\U000E00201", u"1"},
         SpanCase{{"BesideATagCharacterAmongFullWidthForms"}, u"１\U000E0020|ｘｘｘ", u"１"},
         SpanCase{{"LastTagCharacterInside"}, u"5\U000E007F|0", u"5\U000E007F0"},
         SpanCase{{"BelowTheTagCharactersEndsIt"}, u"5\U000E001F|0", u"0"},
@@ -110,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{{"LoneHighSurrogateBeforeIt"}, u"\xD800|5", u"5"},
         SpanCase{{"LoneLowSurrogateAfterIt"}, u"5|\xDC00", u"5"},
         SpanCase{{"BesideALoneLowSurrogate"}, u"5\xDC00|", u""},
+        SpanCase{{"LoneLowSurrogateAfterAnInvisible"}, u"1\uFEFF\xDC00|", u""},
         SpanCase{{"ReversedPairEndsIt"}, u"5\xDC00\xD800|0", u"0"}),
     testing_support::RowName{});
 // clang-format on
