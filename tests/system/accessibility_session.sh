@@ -24,11 +24,11 @@ start_accessibility_session() {
     exec {address_fd}<> <(:)
     dbus-daemon --session --nofork --nopidfile --print-address="$address_fd" 2>/dev/null &
     at_exit "kill $! 2>/dev/null"
-    read -r -t 10 -u "$address_fd" DBUS_SESSION_BUS_ADDRESS || fail "the session bus did not start"
+    read -r -t "$patience" -u "$address_fd" DBUS_SESSION_BUS_ADDRESS || fail "the session bus did not start"
     export DBUS_SESSION_BUS_ADDRESS
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     at_exit "kill $! 2>/dev/null"
-    wait_until 10 accessibility_bus || fail "the accessibility bus did not start"
+    wait_until "$patience" accessibility_bus || fail "the accessibility bus did not start"
 }
 
 # Ready once it gives the accessibility bus's address; asked earlier, the session bus would start

@@ -35,14 +35,14 @@ start_wayland_shell() {
     "$@" >"$scratch/shell.log" 2>&1 &
     manager=$!
     at_exit "kill $manager 2>/dev/null"
-    wait_until 20 test -S /tmp/.X11-unix/X0 || fail "no XWayland: $(cat "$scratch/shell.log")"
+    wait_until "$patience" test -S /tmp/.X11-unix/X0 || fail "no XWayland: $(cat "$scratch/shell.log")"
     export DISPLAY=:0
     if [ -n "$authority" ]; then
-        wait_until 5 compgen -G "$authority" >/dev/null || fail "no X authority file $authority"
+        wait_until "$patience" compgen -G "$authority" >/dev/null || fail "no X authority file $authority"
         XAUTHORITY=$(compgen -G "$authority")
         export XAUTHORITY
     fi
-    wait_until 20 window_manager_running || fail "no window manager: $(cat "$scratch/shell.log")"
+    wait_until "$patience" window_manager_running || fail "no window manager: $(cat "$scratch/shell.log")"
     read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
     # No input reaches a headless compositor's decorations.
     close_by=request
@@ -78,10 +78,10 @@ moved_aside() { # WINDOW: at the left edge, where the main window is not
 echo "ok: $shell runs on $DISPLAY (${screen_w}x$screen_h)"
 
 park_pointer # the first screenshot is the reference for later ones
-start_program -t 20 "$program"
+start_program "$program"
 run_session "$shots"
 
-start_program -t 20 "$program"
+start_program "$program"
 click_control "$main" Command应用举例
 examples=$(other_window "$main")
 # XWayland, rootless, has no picture of its root window.
@@ -93,7 +93,7 @@ case $shell in
         # hold the click to focus the window first (mutter does, until it has), here for half a
         # second, stopped; then the click reaches the button.
         xdotool windowmove "$examples" 0 0 # beside the main window
-        wait_until 5 moved_aside "$examples" || fail "the examples window was not moved aside"
+        wait_until "$patience" moved_aside "$examples" || fail "the examples window was not moved aside"
         raise_window "$examples"
         kill -STOP "$manager"
         at_exit "kill -CONT $manager 2>/dev/null"

@@ -2,6 +2,11 @@
 # Sourced by every test script (and by x11_helpers.sh): failing, clean-up at exit, and waiting on
 # a condition rather than for a time.
 
+# How long a helper waits for what it expects (a server up, a window mapped, a click let through,
+# a program ended) before it fails: a bound against a hang, not a speed the test asks for, so
+# long enough for a machine whose every core is busy with other work.
+patience=60
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -41,9 +46,9 @@ running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 
 # ended_by_exit PID WHAT [AFTER [SECONDS]]: after a click on Exit (or AFTER), the process PID
-# (WHAT, for the messages) ends within SECONDS (5) and with status 0.
+# (WHAT, for the messages) ends within SECONDS ($patience) and with status 0.
 ended_by_exit() {
-    wait_until "${4:-5}" ended "$1" || fail "$2 still runs after ${3:-Exit}"
+    wait_until "${4:-$patience}" ended "$1" || fail "$2 still runs after ${3:-Exit}"
     wait "$1" || fail "$2 ended with status $? after ${3:-Exit}"
 }
 

@@ -54,15 +54,15 @@ PROFILE
     fcitx5 --disable=all --enable=dbus,dbusfrontend,xcb,keyboard,pinyin,punctuation,fullwidth \
         >"$scratch/im.log" 2>&1 &
     at_exit "kill $!; wait $!"
-    wait_until 10 fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not start: $(cat "$scratch/im.log")"
+    wait_until "$patience" fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not start: $(cat "$scratch/im.log")"
     export QT_IM_MODULE=fcitx
 }
 # fcitx5-remote: 1 while a text box has the input focus, 2 once the input method is on.
 fcitx5_state() { [ "$(fcitx5-remote)" = "$1" ]; }
 switch_on_fcitx5() {
-    wait_until 5 fcitx5_state 1 || fail "fcitx5 sees no focused text box: $(cat "$out")"
+    wait_until "$patience" fcitx5_state 1 || fail "fcitx5 sees no focused text box: $(cat "$out")"
     xdotool key ctrl+space
-    wait_until 5 fcitx5_state 2 || fail "Ctrl+Space did not switch to pinyin"
+    wait_until "$patience" fcitx5_state 2 || fail "Ctrl+Space did not switch to pinyin"
     echo "ok: fcitx5 $(fcitx5 --version) with pinyin serves the main parameter's box"
 }
 
@@ -76,7 +76,7 @@ start_ibus() {
     ibus-daemon --panel=disable --emoji-extension=disable --address="$IBUS_ADDRESS" \
         >"$scratch/im.log" 2>&1 &
     at_exit "kill $!; wait $!"
-    wait_until 10 ibus_engine libpinyin || fail "ibus did not start: $(cat "$scratch/im.log")"
+    wait_until "$patience" ibus_engine libpinyin || fail "ibus did not start: $(cat "$scratch/im.log")"
     export QT_IM_MODULE=ibus
 }
 # Sets the engine (ibus engine's status says nothing) and checks it is the one in use.
@@ -98,7 +98,7 @@ boxes() {
     local before
     before=$(answers)
     echo texts >&"$program_in"
-    wait_until 5 answered_since "$before" || fail "the session driver does not answer: $(cat "$out")"
+    wait_until "$patience" answered_since "$before" || fail "the session driver does not answer: $(cat "$out")"
     grep '^texts' "$out" | tail -n 1 | cut -f 2-
 }
 answered_since() { [ "$(answers)" -gt "$1" ]; }
@@ -117,7 +117,7 @@ query() {
     xdotool key ctrl+a
     xdotool key --delay 50 "$@"
     click_control "$main" Command查询
-    wait_until 5 boxes_show "$want" ||
+    wait_until "$patience" boxes_show "$want" ||
         fail "$what: the boxes show '${seen//$'\t'/ | }', not '${want//$'\t'/ | }'"
     echo "ok: $what: ${want//$'\t'/ | }"
 }

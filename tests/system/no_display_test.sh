@@ -38,7 +38,7 @@ run() {
     local what="${environment[*]} velkaro ${arguments[*]}"
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         XDG_RUNTIME_DIR="$scratch" "${environment[@]}" \
-        timeout 20 "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
+        timeout "$patience" "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
     local status=$?
     [ "$status" -eq "$want_status" ] || fail_case "$what: exit status $status, not $want_status"
     matches "$want_out" "$scratch/out" || fail_case "$what: standard output: $(cat "$scratch/out")"
@@ -85,7 +85,7 @@ XDG_RUNTIME_DIR=$scratch weston --backend=headless-backend.so --socket=velkaro-s
     >"$scratch/weston.log" 2>&1 &
 weston=$!
 at_exit "kill $weston 2>/dev/null; kill -CONT $weston"
-wait_until 10 test -S "$scratch/velkaro-stopped" ||
+wait_until "$patience" test -S "$scratch/velkaro-stopped" ||
     fail "weston did not start: $(cat "$scratch/weston.log")"
 kill -STOP "$weston"
 run 1 "$nothing" '^velkaro: cannot open a display: no Wayland compositor answers at WAYLAND_DISPLAY=velkaro-stopped$' \

@@ -37,7 +37,7 @@ speech=$scratch/speech.log
 orca=$!
 at_exit "kill $orca 2>/dev/null"
 orca_on() { grep -q "Screen reader on" "$speech"; }
-wait_until 30 orca_on || fail "Orca did not start: $(tail -n 20 "$scratch/orca.out")"
+wait_until "$patience" orca_on || fail "Orca did not start: $(tail -n 20 "$scratch/orca.out")"
 
 # Orca turns the program's accessibility on, as on a desktop.
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON

@@ -38,11 +38,11 @@ start_weston() {
     weston --backend=headless-backend.so --socket="$socket" --use-pixman --idle-time=0 "$@" \
         >"$runtime/$socket.log" 2>&1 &
     at_exit "kill $! 2>/dev/null"
-    wait_until 10 test -S "$runtime/$socket" || fail "weston did not start: $(cat "$runtime/$socket.log")"
+    wait_until "$patience" test -S "$runtime/$socket" || fail "weston did not start: $(cat "$runtime/$socket.log")"
 }
 
 # wait_for COMMAND...: up to 20 s, as start-up on a loaded machine may take.
-wait_for() { wait_until 20 "$@"; }
+wait_for() { wait_until "$patience" "$@"; }
 
 # ---- Wayland alone ----------------------------------------------------------
 start_weston velkaro-wayland
@@ -69,7 +69,7 @@ for run in $(seq "$runs"); do
     # fails only when it is still there after 30 s, and runs that took over
     # 2 s are counted and reported, not failed.
     closed=$(date +%s%N)
-    if ! wait_until 30 ended "$app"; then
+    if ! wait_until "$patience" ended "$app"; then
         kill -9 "$app"
         wait "$app" 2>/dev/null || true
         fail "run $run ($action): still running 30 s after its window closed; $ended runs ended before"

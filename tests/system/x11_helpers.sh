@@ -19,7 +19,7 @@ start_xvfb() {
         >/dev/null 2>&1 &
     xvfb=$!
     at_exit "kill $xvfb 2>/dev/null"
-    read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+    read -r -t "$patience" -u "$display_fd" display_number || fail "Xvfb did not start"
     export DISPLAY=":$display_number"
 }
 
@@ -32,7 +32,7 @@ start_window_manager() {
     "$@" >"$log" 2>&1 &
     manager=$!
     at_exit "kill $manager 2>/dev/null"
-    wait_until 20 window_manager_running || fail "$1 did not start: $(cat "$log")"
+    wait_until "$patience" window_manager_running || fail "$1 did not start: $(cat "$log")"
 }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -46,11 +46,11 @@ velkaro_windows() {
     return 0
 }
 
-# Waits until exactly $1 windows are mapped, for at most $2 seconds (10);
+# Waits until exactly $1 windows are mapped, for at most $2 seconds ($patience);
 # prints their ids.
 wait_for_windows() {
     local ids
-    wait_until "${2:-10}" windows_mapped "$1" ||
+    wait_until "${2:-$patience}" windows_mapped "$1" ||
         fail "expected $1 mapped Velkaro window(s), found: ${ids:-none}"
     printf '%s\n' "$ids"
 }
@@ -58,7 +58,7 @@ wait_for_windows() {
 # them window $1; prints the other's id.
 other_window() {
     local ids id
-    ids=$(wait_for_windows 2 "${2:-10}") || exit 1
+    ids=$(wait_for_windows 2 "${2:-$patience}") || exit 1
     for id in $ids; do [ "$id" = "$1" ] || echo "$id"; done
 }
 windows_mapped() { # COUNT; sets ids
@@ -79,13 +79,13 @@ declare -A accessible_controls=([TD]="text|主参数(mm)" [Cdj]="combo box|" [Tg
 
 # start_program [-t SECONDS] [-s STEPS] [-e] [NAME=VALUE...] COMMAND [ARGUMENT...]: starts the
 # program (COMMAND may be wine, for the Windows one) as process $app, with the NAME=VALUE settings
-# added to the environment (with -e: in place of it), and waits SECONDS (10) for its main window,
+# added to the environment (with -e: in place of it), and waits SECONDS ($patience) for its main window,
 # whose id it sets in $main. With controls_by=driver the session driver is loaded into it,
 # reports where the controls are and then takes STEPS; its lines go to the file $program_out;
 # with "stdin" among the STEPS, the driver's input is written to file descriptor $program_in.
 # The program is killed at exit unless $app has been emptied.
 start_program() {
-    local seconds=10 steps=places settings=() driver=() fifo=/dev/null clean=()
+    local seconds=$patience steps=places settings=() driver=() fifo=/dev/null clean=()
     while [[ ${1:-} == -[tse] ]]; do
         case $1 in
             -t) seconds=$2 && shift ;;
@@ -137,7 +137,7 @@ start_program() {
 control() {
     local place
     if [ "$controls_by" = driver ]; then
-        wait_until 10 driver_placed "$2" ||
+        wait_until "$patience" driver_placed "$2" ||
             fail "no control named $2 in sight in the program's windows; the session driver places:" \
                 "$(awk '$1 == "control" {print $3}' "$program_out" | sort -u | paste -sd ' ')"
     else
@@ -216,7 +216,7 @@ click() {
     local x y _
     read -r x y _ < <(geometry "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay "${5:-80}" 1
-    wait_until 5 pointer_buttons_up || fail "a window manager holds the click on window $1"
+    wait_until "$patience" pointer_buttons_up || fail "a window manager holds the click on window $1"
 }
 pointer_buttons_up() {
     # -S: no site packages to load, a third quicker to start (80 ms a query).

@@ -38,7 +38,7 @@ expect_no_system_font() {
 # in, 0 when it matched.
 settled_difference() {
     differing=
-    if wait_until 5 shot_matches "$@"; then echo 0; else echo "$differing"; fi
+    if wait_until "$patience" shot_matches "$@"; then echo 0; else echo "$differing"; fi
 }
 shot_matches() { # WINDOW REFERENCE SHOT; sets differing
     import -window "$1" "$3"
@@ -114,7 +114,7 @@ shoot_tooltips() {
         click_control "$main" Command查询
         # Rest on the result box until the tooltip comes up.
         rest_on "$main" Tgcz
-        wait_until 5 tooltip_shown || fail "$run fonts: no tooltip over the result box after $query"
+        wait_until "$patience" tooltip_shown || fail "$run fonts: no tooltip over the result box after $query"
         shot=$shots/tooltip_${kind}_$run.png
         if [ "$run" = system ]; then
             # Drawn when two screenshots in a row agree.
@@ -130,7 +130,7 @@ shoot_tooltips() {
         fi
         previous=$shot
         park_pointer
-        wait_until 5 tooltip_gone || fail "$run fonts: the tooltip stays after the pointer left"
+        wait_until "$patience" tooltip_gone || fail "$run fonts: the tooltip stays after the pointer left"
     done
     expect_no_system_font "with $run fonts, after every kind of tooltip"
     stop
@@ -173,7 +173,7 @@ dark_result_drawn() {
     import -window "$main" "$shots/main_window_dark.png"
     (($(darkest_in "$result_area") < 32))
 }
-wait_until 5 dark_result_drawn || true # the check below says which box is wrong
+wait_until "$patience" dark_result_drawn || true # the check below says which box is wrong
 for box in "grade box $grade_area" "result box $result_area"; do
     read -r _ _ area <<<"$box"
     darkest=$(darkest_in "$area")
@@ -201,7 +201,7 @@ popup_window() {
 popup_up() { [ "$(popup_window | grep -c .)" = 1 ]; }
 shoot_popup() { # what, screenshot
     local id
-    wait_until 5 popup_up || fail "no $1 came up"
+    wait_until "$patience" popup_up || fail "no $1 came up"
     id=$(popup_window)
     import -window "$id" "$2"
     differing=$(settled_difference "$id" "$2" "${2%.png}_next.png")
@@ -220,7 +220,7 @@ for size in 16 7; do
         "$shots/qt6ct_tooltip_$size.png" null: 2>&1) ||
         fail "with qt6ct's font at $size the tooltip differs from the one without a theme in $differing pixels"
     park_pointer
-    wait_until 5 popup_gone || fail "the tooltip stays after the pointer left"
+    wait_until "$patience" popup_gone || fail "the tooltip stays after the pointer left"
     # The result box's context menu.
     read -r x y _ < <(geometry "$main")
     point=$(control_point "$main" Tgcz) || exit 1

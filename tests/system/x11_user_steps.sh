@@ -54,7 +54,7 @@ close_window() {
 raise_window() {
     if window_manager_running; then
         local tops=0
-        wait_until 5 raised "$1" || fail "the window manager does not raise window $1"
+        wait_until "$patience" raised "$1" || fail "the window manager does not raise window $1"
     else
         xdotool windowraise "$1"
     fi
@@ -160,7 +160,7 @@ expect_box_text() {
     local text point x y
     point=$(control_point "$1" "$2") || exit 1
     read -r x y <<<"$point"
-    wait_until 5 box_holds "$1" "$x" "$y" "$3" || fail "$4 shows '$text', not '$3'"
+    wait_until "$patience" box_holds "$1" "$x" "$y" "$3" || fail "$4 shows '$text', not '$3'"
     echo "ok: $4 shows $3"
 }
 box_holds() { # WINDOW X Y TEXT; sets text

@@ -54,7 +54,7 @@ close_box() {
     place=$(wine "$rects_exe" control Velkaro 1 | tr -d '\r') || fail "no OK button in the message box"
     read -r x y w h <<<"$place"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    wait_until 10 test -s "$work/status" || fail "the program still runs after its message box closed"
+    wait_until "$patience" test -s "$work/status" || fail "the program still runs after its message box closed"
     cat "$work/status"
     rm -f "$work/status"
 }

@@ -66,7 +66,7 @@ start_installed() {
 }
 stop_installed() {
     kill "$installed"
-    wait_until 10 ended "$installed" || fail "velkaro.exe does not end"
+    wait_until "$patience" ended "$installed" || fail "velkaro.exe does not end"
 }
 window() { window_titled "$1" || fail "no window titled $1"; }
 # press_until_ended KEY PID: presses KEY in the windows titled Velkaro 1.01 (a box, then the installer's
@@ -109,7 +109,7 @@ interactive() { # COMMAND...: runs it, waits for its box, screenshot, Cancel
     place=$(wine "$rects_exe" control 'Velkaro 1.01' 2 | tr -d '\r') || fail "no Cancel in the box"
     read -r x y w h <<<"$place"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    wait_until 10 ended "$pid" || fail "the box does not close on Cancel"
+    wait_until "$patience" ended "$pid" || fail "the box does not close on Cancel"
     wait "$pid" || status=$?
     return "$status"
 }
@@ -228,7 +228,7 @@ dismissed() {
     xdotool windowfocus "$box" key Return 2>/dev/null || true
     return 1
 }
-wait_until 10 dismissed || fail "the refused downgrade's message does not close on Return"
+wait_until "$patience" dismissed || fail "the refused downgrade's message does not close on Return"
 status=0
 wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"
@@ -238,7 +238,7 @@ echo "ok: 1.00 over 1.01 is refused, silently with status 3 and with a message o
 # in %TEMP% nor a delete at reboot under HKLM
 uninstalled() {
     # The uninstaller, which cannot delete itself, has cmd.exe do so once it has ended.
-    wait_until 20 test ! -e "$1" || fail "left after uninstalling: $(cd "$1" && find . | head)"
+    wait_until "$patience" test ! -e "$1" || fail "left after uninstalling: $(cd "$1" && find . | head)"
     [ ! -e "$link" ] || fail "the Start-menu shortcut is left"
     if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall key is left"; fi
     [ "$(ls -A "$temp")" = "$temp_before" ] || fail "left in %TEMP%: $(ls -A "$temp")"

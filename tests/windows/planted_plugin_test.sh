@@ -41,7 +41,7 @@ run_program() {
     local program=$!
     wait_for_windows 1 60 >/dev/null
     kill "$program"
-    wait_until 10 ended "$program" || fail "velkaro.exe does not end"
+    wait_until "$patience" ended "$program" || fail "velkaro.exe does not end"
 }
 
 run_program

@@ -28,7 +28,7 @@ start_xvfb 1024 768
 # Waits until window $1 has pixel $2,$3 of colour "$4" (r g b), for at most five seconds.
 has_colour() { [ "$(pixel "$1" "$2" "$3")" = "$4" ]; }
 wait_for_colour() {
-    wait_until 5 has_colour "$@" || fail "window $1 has not drawn rgb($4) at $2,$3"
+    wait_until "$patience" has_colour "$@" || fail "window $1 has not drawn rgb($4) at $2,$3"
 }
 # What a desktop session hands a program, and nothing of this shell's (but the driver's two).
 start_program -e PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
