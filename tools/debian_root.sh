@@ -74,14 +74,24 @@ inside() {
         mkdir -p "$root$dir"
         mount --rbind "$dir" "$root$dir"
     done
-    mkdir -p "$root/run/user" "$root/.oldroot"
-    # The host's name and name servers: the same machine, on the same network.
-    cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-    cp /etc/hosts "$root/etc/hosts" 2>/dev/null || true
+    # The old root goes below this run's own /run: other runs enter the same root at the same
+    # time, and a folder of the root itself could be theirs to remove.
+    mkdir -p "$root/run/user" "$root/run/old-root"
+    # The host's name and name servers: the same machine, on the same network; whole, for a run
+    # inside the root may be reading them.
+    local file copy
+    for file in resolv.conf hosts; do
+        copy=$(mktemp "$root/etc/.$file.XXXXXX") || continue
+        if cp /etc/$file "$copy" 2>/dev/null && chmod 0644 "$copy"; then
+            mv -f "$copy" "$root/etc/$file"
+        else
+            rm -f "$copy"
+        fi
+    done
     cd "$root"
-    pivot_root . .oldroot
-    umount -l /.oldroot
-    rmdir /.oldroot
+    pivot_root . run/old-root
+    umount -l /run/old-root
+    rmdir /run/old-root
     exec "$@"
 }
 
