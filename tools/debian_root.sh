@@ -225,7 +225,7 @@ take_lock -s "making it"
 # once: another run may take it between), and the root is checked again.
 until fresh "$root" "$key"; do
     flock -u "$lock_fd"
-    take_lock -x "inside it or making it; this run makes it anew then"
+    take_lock -x "making it, or inside it while this run needs it made"
     # Not as `fresh || make_root`: set -e does not act inside a command whose status is tested.
     if ! fresh "$root" "$key"; then make_root "$suite" "$root" "$key" "$checkout"; fi
     take_lock -s "making it"

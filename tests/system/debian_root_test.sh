@@ -85,7 +85,7 @@ at_exit "umount '$root.new-LEFTxx/home/user'"
 run third two 'cat /.velkaro-root >third.key'
 finished first
 finished third
-says third "waiting for the Debian trixie root $root: another run holds $root.lock (inside it or making it"
+says third "waiting for the Debian trixie root $root: another run holds $root.lock (making it, or inside it while this run needs it made)"
 [ "$(cat "$checkout/first-after.key")" = one ] || fail "the root was made anew under the run inside it"
 [ "$(cat "$checkout/third.key")" = two ] || fail "the third run entered no root of its key"
 [ "$(grep -c making "$work/makes.log")" -eq 2 ] || fail "made $(grep -c making "$work/makes.log") times, not twice"
