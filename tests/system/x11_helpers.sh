@@ -227,10 +227,11 @@ pointer_buttons_up() {
 # arguments, in namespaces of its own (mounts, network, process ids) with a private /tmp and a
 # private session bus, and exits with its status; returns in the script run so. X servers then
 # cannot clash with other tests, not even those at the fixed display numbers that mutter and kwin
-# pick for XWayland (/tmp/.X11-unix, the lock files and the abstract sockets are private), and
-# every process the test starts ends with it. A checkout or build under /tmp stays in sight: the
-# entries of /tmp that the scripts, the arguments and the working folder lie in (as given, and
-# through symlinks) are mounted into the private /tmp again.
+# pick for XWayland (/tmp/.X11-unix, the lock files, the abstract sockets and the X servers'
+# compiled keymaps in /var/lib/xkb are private), and every process the test starts ends with it.
+# A checkout or build under /tmp stays in sight: the entries of /tmp that the scripts, the
+# arguments and the working folder lie in (as given, and through symlinks) are mounted into the
+# private /tmp again.
 run_isolated() {
     [ -n "${VELKARO_ISOLATED:-}" ] && return
     local as_root=() keep
@@ -241,6 +242,10 @@ run_isolated() {
         --fork --kill-child bash -c '
         exec {host_tmp}</tmp
         mount -t tmpfs velkaro-tmp /tmp && mkdir -m 1777 /tmp/.X11-unix || exit
+        # The X servers write their compiled keymaps there, named by the display alone: every
+        # isolated test has display :0, and a server that reads the half-written keymap of
+        # another test dies (XKB: Failed to compile keymap).
+        if [ -d /var/lib/xkb ]; then mount -t tmpfs velkaro-xkb /var/lib/xkb || exit; fi
         while IFS= read -r entry; do
             [ -n "$entry" ] || continue
             # Through the host /tmp held open, uncanonicalized: its path now names the new one.

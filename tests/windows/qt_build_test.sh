@@ -4,7 +4,7 @@
 # stand-in for Qt's source that builds in seconds with the real toolchain file: every path must
 # reach CMake whole; a step that fails, or a build that leaves out a library the program links,
 # must end the script with an error and leave no prefix; a cached prefix that lacks one is built
-# again.
+# again; two runs at once build it once.
 #   qt_build_test.sh
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -47,6 +47,11 @@ foreach(name IN LISTS names)
     get_filename_component(file "${name}" NAME)
     install(FILES "$<TARGET_FILE:core>" DESTINATION "${dir}" RENAME "${file}")
 endforeach()
+# A slow install, for a second run to come in while it goes on: it says that it installs, and waits.
+if(DEFINED ENV{FAKE_QT_INSTALLS})
+    install(CODE "file(APPEND \"$ENV{FAKE_QT_INSTALLS}\" \"installing\\n\")
+        execute_process(COMMAND sleep 3)")
+endif()
 CMAKE
     sed -i "s/^project(fake_qt CXX)/&\nset(MODE $2)/" "$tree/qtbase/CMakeLists.txt"
     tar -cJf "$src/qt6-base_fake.orig.tar.xz" -C "$tree" qtbase
@@ -73,6 +78,29 @@ if ! grep -q incomplete "$work/log" || [ ! -f "$(tail -n 1 <<<"$again")/bin/Qt6G
     fail "a cached prefix without Qt6Gui.dll was used as it was: $(cat "$work/log")"
 fi
 echo "ok: a cached prefix without a library the program links is built again"
+
+# Two runs at once on one cache, as two checkouts' ./dev windows: the second waits for the first and
+# says so, Qt is built once, and its prefix is not there until it is whole.
+cache="$work/缓存 并行"
+fake_source "$cache" whole
+export FAKE_QT_INSTALLS="$work/installs"
+bash "$qt_sh" "$cache" 2 >"$work/first.out" 2>"$work/first.log" &
+first=$!
+at_exit "kill $first 2>/dev/null"
+wait_until 60 test -s "$FAKE_QT_INSTALLS" || fail "the first run did not come to its install: $(cat "$work/first.log")"
+bash "$qt_sh" "$cache" 2 >"$work/second.out" 2>"$work/second.log" &
+second=$!
+at_exit "kill $second 2>/dev/null"
+[ -z "$(find "$cache" -maxdepth 1 -name 'qt-*')" ] || fail "a prefix is in place while it is installed: $(ls "$cache")"
+wait "$first" || fail "the first of two runs failed: $(cat "$work/first.log")"
+wait "$second" || fail "the second of two runs failed: $(cat "$work/second.log")"
+unset FAKE_QT_INSTALLS
+grep -q "waiting for the Windows Qt in $cache: another run holds $cache/qt.lock" "$work/second.log" ||
+    fail "the second run did not say what it waited for: $(cat "$work/second.log")"
+[ "$(grep -c installing "$work/installs")" -eq 1 ] || fail "Qt was built $(grep -c installing "$work/installs") times"
+[ "$(tail -n 1 "$work/first.out")" = "$(tail -n 1 "$work/second.out")" ] ||
+    fail "two runs gave two prefixes: $(tail -n 1 "$work/first.out"), $(tail -n 1 "$work/second.out")"
+echo "ok: of two runs at once, the second waits and says so; Qt is built once, and put in place whole"
 
 for mode in broken partial; do
     cache="$work/缓存 $mode"

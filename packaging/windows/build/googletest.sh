@@ -6,7 +6,8 @@
 #   packaging/windows/build/googletest.sh CACHE_DIR JOBS     prints the GoogleTest prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cache=$1
+mkdir -p "$1"
+cache=$(cd "$1" && pwd) # the prefix is written into GoogleTest's CMake files: a whole path
 jobs=$2
 toolchain=$here/../mingw-w64-x86_64.cmake
 source_dir=/usr/src/googletest
@@ -15,27 +16,35 @@ version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 key=$(cat <(echo "$version") "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
 prefix=$cache/googletest-${version%%-*}-mingw64-$key
 
-mkdir -p "$cache/build"
-exec 9>"$cache/googletest.lock"
-flock 9
 # What the tests link: a prefix without them is no GoogleTest to use.
 usable() { [ -f "$1/.complete" ] && [ -f "$1/lib/libgtest.a" ] && [ -f "$1/lib/libgmock.a" ]; }
+# A prefix is moved into place only whole, so one that is usable is used without waiting; runs of
+# other checkouts that share the cache wait for the one building it, and say so.
 if ! usable "$prefix"; then
+    mkdir -p "$cache/build"
+    exec 9>>"$cache/googletest.lock"
+    if ! flock -n 9; then
+        echo "googletest.sh: waiting for GoogleTest in $cache: another run holds $cache/googletest.lock" >&2
+        flock 9
+    fi
+fi
+if ! usable "$prefix"; then
+    # Installed aside (DESTDIR), and moved to the prefix once it holds what the tests link.
     build=$cache/build/googletest-$key
-    rm -rf "$build" "$prefix"
-    trap 'rm -rf "$prefix"' EXIT # a failed or stopped build leaves no prefix behind
+    staged=$build/staged$prefix
+    rm -rf --one-file-system "$build" "$prefix"
     # Each step must succeed: set -e does not act inside a command whose status is tested.
-    if ! { cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    if ! { cmake -S "$source_dir" -B "$build/out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON \
         -Dgtest_disable_pthreads=OFF &&
-        cmake --build "$build" --parallel "$jobs" &&
-        cmake --install "$build"; } >"$cache/build/googletest-$key.log" 2>&1; then
+        cmake --build "$build/out" --parallel "$jobs" &&
+        DESTDIR=$build/staged cmake --install "$build/out"; } >"$cache/build/googletest-$key.log" 2>&1; then
         tail -n 40 "$cache/build/googletest-$key.log" >&2
         exit 1
     fi
-    touch "$prefix/.complete"
-    usable "$prefix" || { echo "googletest.sh: the build made no libgtest.a or libgmock.a" >&2; exit 1; }
-    trap - EXIT
-    rm -rf "$build" "$cache/build/googletest-$key.log"
+    touch "$staged/.complete"
+    usable "$staged" || { echo "googletest.sh: the build made no libgtest.a or libgmock.a" >&2; exit 1; }
+    mv -T "$staged" "$prefix"
+    rm -rf --one-file-system "$build" "$cache/build/googletest-$key.log"
 fi
 echo "$prefix"

@@ -7,7 +7,8 @@
 #   cmake/windows/qt.sh CACHE_DIR JOBS     prints the Qt prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cache=$1
+mkdir -p "$1"
+cache=$(cd "$1" && pwd) # the prefix is written into Qt's files: a whole path
 jobs=$2
 toolchain=$here/../mingw-w64-x86_64.cmake
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
@@ -88,10 +89,18 @@ key=$(cat <(echo "$debian_version") "${BASH_SOURCE[0]}" "$toolchain" "${patches[
 prefix=$cache/qt-$upstream_version-mingw64-$key
 log() { echo "qt.sh: $*" >&2; }
 
+# A prefix is moved into place only whole, so one that is usable is used without waiting.
+if usable "$prefix"; then
+    echo "$prefix"
+    exit 0
+fi
+# Runs of other checkouts share the cache: the first builds, the others wait for it and say so.
 mkdir -p "$cache"
-exec 9>"$cache/qt.lock"
-flock 9 # another build of the same cache waits here instead of building it twice
-
+exec 9>>"$cache/qt.lock"
+if ! flock -n 9; then
+    log "waiting for the Windows Qt in $cache: another run holds $cache/qt.lock (building it or its source)"
+    flock 9
+fi
 if usable "$prefix"; then
     echo "$prefix"
     exit 0
@@ -137,20 +146,28 @@ verify_source() {
         (cd "$dest" && sha256sum --quiet -c -)
 }
 
+# Fetched and verified aside, then moved into place whole.
 src_dir=$cache/src/qt6-base-$debian_version
 if [ ! -f "$src_dir/.verified" ]; then
     log "fetching qt6-base $debian_version source"
-    rm -rf "$src_dir"
-    fetch_source "$src_dir"
-    verify_source "$src_dir"
-    touch "$src_dir/.verified"
+    mkdir -p "$cache/src"
+    fetched=$(mktemp -d "$src_dir.new-XXXXXX")
+    # shellcheck disable=SC2064 # the folder's name now
+    trap "rm -rf --one-file-system '$fetched'" EXIT
+    fetch_source "$fetched"
+    verify_source "$fetched"
+    touch "$fetched/.verified"
+    rm -rf --one-file-system "$src_dir"
+    mv -T "$fetched" "$src_dir"
+    trap - EXIT
 fi
 verify_source "$src_dir"
 
+# Installed into a folder aside (DESTDIR: every path Qt writes into its files is the prefix's own),
+# and moved to the prefix only once it holds what the program needs.
 build=$cache/build/qt-$upstream_version-mingw64-$key
-rm -rf "$build" "$prefix"
-# Whatever stops this script before the end (a failed step, a signal) leaves no prefix behind.
-trap 'rm -rf "$prefix"' EXIT
+staged=$build/staged$prefix
+rm -rf --one-file-system "$build" "$prefix"
 mkdir -p "$build/src" "$build/out"
 tar -xf "$src_dir"/qt6-base_*.orig.tar.* -C "$build/src" --strip-components=1
 for patch_file in "${patches[@]}"; do
@@ -163,9 +180,9 @@ build_qt() {
     cmake -S "$build/src" -B "$build/out" "${cmake_args[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" &&
         cmake --build "$build/out" --parallel "$jobs" &&
-        cmake --install "$build/out" &&
-        cp -r "$build/src/LICENSES" "$prefix/licenses" &&
-        if [ ${#patches[@]} -gt 0 ]; then mkdir "$prefix/patches" && cp "${patches[@]}" "$prefix/patches/"; fi
+        DESTDIR=$build/staged cmake --install "$build/out" &&
+        cp -r "$build/src/LICENSES" "$staged/licenses" &&
+        if [ ${#patches[@]} -gt 0 ]; then mkdir "$staged/patches" && cp "${patches[@]}" "$staged/patches/"; fi
 }
 
 log "configuring and building (log: $build/build.log)"
@@ -175,13 +192,13 @@ if ! build_qt >"$build/build.log" 2>&1; then
     log "failed; full log: $build/build.log"
     exit 1
 fi
-touch "$prefix/.complete"
-if ! usable "$prefix"; then
-    for file in "${required_files[@]}"; do [ -e "$prefix/$file" ] || log "the build made no $file"; done
+touch "$staged/.complete"
+if ! usable "$staged"; then
+    for file in "${required_files[@]}"; do [ -e "$staged/$file" ] || log "the build made no $file"; done
     log "failed; full log: $build/build.log"
     exit 1
 fi
-trap - EXIT
+mv -T "$staged" "$prefix"
 log "built in $(($(date +%s) - start)) s"
-rm -rf "$build"
+rm -rf --one-file-system "$build"
 echo "$prefix"
