@@ -7,6 +7,8 @@
 #   cmake/windows/qt.sh CACHE_DIR JOBS     prints the Qt prefix as its last line
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=packaging/windows/build/debian_source.sh
+source "$here/debian_source.sh"
 mkdir -p "$1"
 cache=$(cd "$1" && pwd) # the prefix is written into Qt's files: a whole path
 jobs=$2
@@ -107,45 +109,6 @@ if usable "$prefix"; then
 fi
 [ ! -e "$prefix" ] || log "$prefix is incomplete; building it again"
 
-# A private apt configuration that adds deb-src entries for the suites the host already uses, so
-# the host's own apt setup stays as it is.
-fetch_source() {
-    local dest=$1 apt=$cache/apt
-    local codename
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts" "$dest"
-    {
-        { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v suite="$codename" '
-            function flush() {
-                if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " "))
-                    for (u in uris) print "deb-src " (key ? "[signed-by=" key "] " : "") uris[u] " " suite " " comps
-                delete uris; types = suites = comps = key = ""
-            }
-            /^[ \t]*$/ { flush(); next }
-            /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-            /^URIs:/ { for (i = 2; i <= NF; i++) uris[i] = $i }
-            /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-            /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
-            /^Signed-By:/ { key = $2 }
-            END { flush() }'
-        { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
-            awk -v suite="$codename" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i == suite) { $1 = "deb-src"; print; next } }'
-    } | sort -u >"$apt/sources.list"
-    [ -s "$apt/sources.list" ] || { log "no Debian $codename entry in the apt sources"; exit 1; }
-    local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-    apt-get "${opts[@]}" -qq update
-    (cd "$dest" && apt-get "${opts[@]}" -qq source --download-only "qt6-base=$debian_version")
-}
-
-# Every file that the .dsc lists must match its SHA-256 there.
-verify_source() {
-    local dest=$1 dsc
-    dsc=$(echo "$dest"/qt6-base_*.dsc)
-    awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' "$dsc" |
-        (cd "$dest" && sha256sum --quiet -c -)
-}
-
 # Fetched and verified aside, then moved into place whole.
 src_dir=$cache/src/qt6-base-$debian_version
 if [ ! -f "$src_dir/.verified" ]; then
@@ -154,14 +117,14 @@ if [ ! -f "$src_dir/.verified" ]; then
     fetched=$(mktemp -d "$src_dir.new-XXXXXX")
     # shellcheck disable=SC2064 # the folder's name now
     trap "rm -rf --one-file-system '$fetched'" EXIT
-    fetch_source "$fetched"
-    verify_source "$fetched"
+    download_debian_source "$cache/apt" qt6-base "$debian_version" "$fetched"
+    verify_debian_source "$fetched" qt6-base
     touch "$fetched/.verified"
     rm -rf --one-file-system "$src_dir"
     mv -T "$fetched" "$src_dir"
     trap - EXIT
 fi
-verify_source "$src_dir"
+verify_debian_source "$src_dir" qt6-base
 
 # Installed into a folder aside (DESTDIR: every path Qt writes into its files is the prefix's own),
 # and moved to the prefix only once it holds what the program needs.

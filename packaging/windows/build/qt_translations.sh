@@ -8,6 +8,8 @@
 # The source is unpacked aside and moved into place whole, under a lock, so a run never sees another
 # run's half-made copy; a copy without its mark of completion is made again.
 set -euo pipefail
+# shellcheck source=packaging/windows/build/debian_source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian_source.sh"
 cache=$1
 log() { echo "qt_translations.sh: $*" >&2; }
 
@@ -37,39 +39,11 @@ work=$(mktemp -d "$cache/$package-$version.XXXXXX")
 trap 'rm -rf --one-file-system "$work"' EXIT
 log "fetching $package $version source"
 
-# A private apt configuration, in this run's own folder, with deb-src entries for the suites the host
-# already uses, so the host's own apt setup stays as it is.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-apt=$work/apt
-mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/parts" "$work/download"
-{
-    { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk -v suite="$codename" '
-        function flush() {
-            if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " "))
-                for (u in uris) print "deb-src " (key ? "[signed-by=" key "] " : "") uris[u] " " suite " " comps
-            delete uris; types = suites = comps = key = ""
-        }
-        /^[ \t]*$/ { flush(); next }
-        /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-        /^URIs:/ { for (i = 2; i <= NF; i++) uris[i] = $i }
-        /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-        /^Components:/ { sub(/^Components:[ \t]*/, ""); comps = $0 }
-        /^Signed-By:/ { key = $2 }
-        END { flush() }'
-    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
-        awk -v suite="$codename" '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i == suite) { $1 = "deb-src"; print; next } }'
-} | sort -u >"$apt/sources.list"
-[ -s "$apt/sources.list" ] || { log "no Debian $codename entry in the apt sources"; exit 1; }
-opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-apt-get "${opts[@]}" -qq update
-(cd "$work/download" && apt-get "${opts[@]}" -qq source --download-only "$package=$version")
-
-# Every file that the .dsc lists must match its SHA-256 there.
+# Through a private apt configuration in this run's own folder, and checked against the .dsc.
+download_debian_source "$work/apt" "$package" "$version" "$work/download" ||
+    { log "could not fetch $package $version"; exit 1; }
+verify_debian_source "$work/download" "$package" || { log "$package $version does not match its .dsc"; exit 1; }
 dsc=$(echo "$work/download/${package}_"*.dsc)
-[ -f "$dsc" ] || { log "apt fetched no .dsc of $package $version"; exit 1; }
-awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 } on && NF == 3 { print $1 "  " $3 }' "$dsc" |
-    (cd "$work/download" && sha256sum --quiet -c -) || { log "$package $version does not match its .dsc"; exit 1; }
 
 # Unpacked as Debian builds it: the upstream tarball with Debian's patches applied.
 # Its signature check says only that the key is unknown: the .dsc came through the signed
