@@ -27,6 +27,17 @@ matches() {
     if [ -z "$1" ]; then [ ! -s "$2" ]; else grep -Eq -- "$1" "$2"; fi
 }
 
+# hung PID WHAT: says where the program still running as PID is (what it is connected to, its
+# threads' backtraces where gdb is installed), and ends it.
+hung() {
+    fail_case "$2: still running after $patience s"
+    ss -xp 2>/dev/null | grep "pid=$1," >&2 || true
+    if command -v gdb >/dev/null; then
+        gdb -p "$1" -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+    fi
+    kill -9 "$1"
+}
+
 # run STATUS STDOUT_PATTERN STDERR_PATTERN -- ENV... -- ARGS...: runs the
 # program with ARGS, without any display in its environment, plus ENV.
 run() {
@@ -38,8 +49,11 @@ run() {
     local what="${environment[*]} velkaro ${arguments[*]}"
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
         XDG_RUNTIME_DIR="$scratch" "${environment[@]}" \
-        timeout "$patience" "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err"
-    local status=$?
+        "$program" "${arguments[@]}" >"$scratch/out" 2>"$scratch/err" &
+    local pid=$! status
+    wait_until "$patience" ended "$pid" || hung "$pid" "$what"
+    wait "$pid"
+    status=$?
     [ "$status" -eq "$want_status" ] || fail_case "$what: exit status $status, not $want_status"
     matches "$want_out" "$scratch/out" || fail_case "$what: standard output: $(cat "$scratch/out")"
     matches "$want_err" "$scratch/err" || fail_case "$what: standard error: $(cat "$scratch/err")"
