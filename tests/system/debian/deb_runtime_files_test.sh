@@ -9,7 +9,8 @@
 set -euo pipefail
 out=$1
 version=$2
-session_driver=$3
+# As the kernel names its files in the maps: with every symlink resolved (./dev test builds through one).
+session_driver=$(realpath "$3")
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../x11_helpers.sh"
 source "$here/../x11_user_steps.sh"
