@@ -234,6 +234,7 @@ wait "$refusal" || status=$?
 [ "$status" -eq 3 ] || fail "the refused downgrade ended with status $status"
 echo "ok: 1.00 over 1.01 is refused, silently with status 3 and with a message otherwise"
 
+temp_as_before() { [ "$(ls -A "$temp")" = "$temp_before" ]; }
 # uninstalled FOLDER: the uninstall has removed FOLDER, the shortcut and the key, and left nothing
 # in %TEMP% nor a delete at reboot under HKLM
 uninstalled() {
@@ -241,7 +242,8 @@ uninstalled() {
     wait_until "$patience" test ! -e "$1" || fail "left after uninstalling: $(cd "$1" && find . | head)"
     [ ! -e "$link" ] || fail "the Start-menu shortcut is left"
     if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall key is left"; fi
-    [ "$(ls -A "$temp")" = "$temp_before" ] || fail "left in %TEMP%: $(ls -A "$temp")"
+    # The uninstaller's own copy in %TEMP% goes the same way, as soon as it has ended.
+    wait_until "$patience" temp_as_before || fail "left in %TEMP%: $(ls -A "$temp")"
     if wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
         /v PendingFileRenameOperations >/dev/null 2>&1; then
         fail "a delete at reboot under HKLM: $(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations)"
