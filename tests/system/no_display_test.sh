@@ -89,14 +89,15 @@ run 1 "$nothing" '^velkaro: cannot open a display: no Wayland compositor answers
 run 1 "$nothing" '^velkaro: cannot open a display: DISPLAY is unset, and no Wayland compositor answers at WAYLAND_DISPLAY=wayland-0$' \
     -- 'QT_QPA_PLATFORM=xcb;wayland' --
 
-# Servers that take the connection and never answer.
-start_xvfb 640 480
+# Servers that take the connection and never answer. Each in a session of its own, so that
+# nothing but the test continues them (see start_window_manager).
+start_xvfb 640 480 alone
 kill -STOP "$xvfb"
 at_exit "kill -CONT $xvfb"
 run 1 "$nothing" "^velkaro: cannot open a display: no X server answers at DISPLAY=$DISPLAY\$" \
     -- DISPLAY="$DISPLAY" --
-XDG_RUNTIME_DIR=$scratch weston --backend=headless-backend.so --socket=velkaro-stopped --use-pixman \
-    >"$scratch/weston.log" 2>&1 &
+XDG_RUNTIME_DIR=$scratch setsid weston --backend=headless-backend.so --socket=velkaro-stopped \
+    --use-pixman >"$scratch/weston.log" 2>&1 &
 weston=$!
 at_exit "kill $weston 2>/dev/null; kill -CONT $weston"
 wait_until "$patience" test -S "$scratch/velkaro-stopped" ||

@@ -5,18 +5,20 @@
 # shellcheck source=tests/system/helpers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
 
-# start_xvfb WIDTH HEIGHT: a new X server on a free display, as DISPLAY.
+# start_xvfb WIDTH HEIGHT [alone]: a new X server on a free display, as DISPLAY. "alone": in a
+# session of its own (setsid), for a test that stops it (kill -STOP); see start_window_manager.
 start_xvfb() {
     screen_w=$1 screen_h=$2
-    local display_fd display_number
+    local display_fd display_number own_session=()
+    [ "${3:-}" != alone ] || own_session=(setsid)
     # What the helpers below run: the server, its window list and properties, the pointer and
     # the keys, and the check that a click has gone through.
     require_commands Xvfb xwininfo xprop xdotool python3
     exec {display_fd}<> <(:)
     # -noreset: the server resets when its last client leaves, and a client connecting then (a
     # window manager while a poll's xprop has just gone) is refused.
-    Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
-        >/dev/null 2>&1 &
+    "${own_session[@]}" Xvfb -displayfd "$display_fd" -screen 0 "${screen_w}x${screen_h}x24" \
+        -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     at_exit "kill $xvfb 2>/dev/null"
     read -r -t "$patience" -u "$display_fd" display_number || fail "Xvfb did not start"
@@ -24,12 +26,15 @@ start_xvfb() {
 }
 
 # start_window_manager COMMAND...: starts it on $DISPLAY (its pid in $manager) and waits until it
-# has taken over the screen.
+# has taken over the screen. In a session of its own, as a test stops it (kill -STOP): should the
+# test's process group lose its last parent outside it while a member is stopped (a run started in
+# the background from a shell that has since ended), the kernel hangs up every member and
+# continues it, the X server and the program too; alone, the stop concerns no one else.
 start_window_manager() {
     local log
     log=$(mktemp)
     at_exit "rm -f '$log'"
-    "$@" >"$log" 2>&1 &
+    setsid "$@" >"$log" 2>&1 &
     manager=$!
     at_exit "kill $manager 2>/dev/null"
     wait_until "$patience" window_manager_running || fail "$1 did not start: $(cat "$log")"
