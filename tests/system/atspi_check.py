@@ -24,7 +24,12 @@ def fail(message):
     sys.exit(1)
 
 
-def poll(what, condition, seconds=10):
+# How long a check waits for what it expects, as the shell helpers' patience: a bound against a
+# hang, not a speed, so long enough for a machine whose every core is busy with other work.
+PATIENCE = 60
+
+
+def poll(what, condition, seconds=PATIENCE):
     """The first true value of condition() within the given time."""
     deadline = time.monotonic() + seconds
     while True:

@@ -6,7 +6,7 @@ program is registered on:
     control_place.py "ROLE|NAME"
 Prints "x y width height" on the screen of the first showing control of the program's windows
 with that role and name (any name when NAME is empty); of a combo box, its text field, where a
-person clicks to type. Fails, naming it, when there is none within ten seconds.
+person clicks to type. Fails, naming it, when there is none within a minute.
 """
 import sys
 

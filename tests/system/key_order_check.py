@@ -17,7 +17,8 @@ import time
 
 import pyatspi
 
-from atspi_check import application, children, fail, poll, role_of, states, text, windows
+from atspi_check import (PATIENCE, application, children, fail, poll, role_of, states, text,
+                         windows)
 
 
 def centre(accessible):
@@ -77,6 +78,8 @@ def main():
     xdotool(click_at(main_box))
     poll("the focus in the main parameter", lambda: "focused" in states(main_parameter))
 
+    # Each loop stops at the first run that goes wrong: a key or click that went elsewhere is
+    # waited for as long as a busy machine may take, once.
     right = 0
     for _ in range(runs):
         # The result box cleared first, so that a stale 0.012 cannot pass.
@@ -86,10 +89,12 @@ def main():
         set_text(main_parameter, "")
         xdotool(click_at(main_box), typed("50"), click_at(query_button))
         # Cleared first, the box shows the query's result as soon as it has run.
-        within(2, lambda: text(result) != "")
-        right += text(result) == "0.012"
+        within(PATIENCE, lambda: text(result) != "")
+        if text(result) != "0.012":
+            break
+        right += 1
     print(f"{'ok' if right == runs else 'FAIL'}: \"50\" typed and 查询 clicked at once gave 0.012"
-          f" in {right} of {runs} runs")
+          f" in {right} of {runs} runs" + (f", then {text(result)!r}" if right < runs else ""))
     queries_right = right
 
     right = 0
@@ -97,11 +102,14 @@ def main():
         set_text(main_parameter, "")
         set_text(grade, "")
         xdotool(click_at(main_box), typed("50"), click_at(grade_box), typed("8"))
-        # The three keys in the two boxes, wherever each landed (one that went elsewhere: 2 s).
-        within(2, lambda: len(text(main_parameter)) + len(text(grade)) == 3)
-        right += (text(main_parameter), text(grade)) == ("50", "8")
+        # The three keys in the two boxes, wherever each landed.
+        within(PATIENCE, lambda: len(text(main_parameter)) + len(text(grade)) == 3)
+        if (text(main_parameter), text(grade)) != ("50", "8"):
+            break
+        right += 1
     print(f"{'ok' if right == runs else 'FAIL'}: \"50\" typed, the grade box clicked and \"8\" typed"
-          f" left each box with its keys in {right} of {runs} runs")
+          f" left each box with its keys in {right} of {runs} runs"
+          + (f", then {text(main_parameter)!r} and {text(grade)!r}" if right < runs else ""))
     if queries_right != runs or right != runs:
         fail("a click overtook the keys typed before it")
 

@@ -52,7 +52,7 @@ class Speech:
             self.start = len(log.read())
 
     def hear(self, what, *texts):
-        poll(f"Orca to say {what}", lambda: all(text in self.said() for text in texts), 20)
+        poll(f"Orca to say {what}", lambda: all(text in self.said() for text in texts))
 
 
 def press_key(key):
@@ -68,8 +68,7 @@ def focus_and_press(speech, control):
         # Orca 43 says "push button", Orca 48 "button".
         poll(f"Orca to say {control.name} has the focus",
              lambda: any(f"{control.name} {kind}" in speech.said()
-                         for kind in ("push button", "button")),
-             20)
+                         for kind in ("push button", "button")))
     speech.mark()
     press_key("space")
 
