@@ -25,7 +25,8 @@ checkout="$work/检出 一"
 mkdir -p "$work/bin" "$cache" "$checkout"
 
 # The stand-in: SUITE TARGET after the options; a root with the programs that entering it runs,
-# a tmpfs on its proc, and a line in makes.log.
+# a tmpfs on its proc, and a line in makes.log; it is making the root until the test lets it end
+# (the file go-make), so that a run started meanwhile comes while it makes, however slow the machine.
 cat >"$work/bin/mmdebstrap" <<'STANDIN'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -48,7 +49,7 @@ echo 'root:*:19000:0:99999:7:::' >"$target/etc/shadow"
 echo 'root:x:0:' >"$target/etc/group"
 echo 'root:*::' >"$target/etc/gshadow"
 mount -t tmpfs stand-in "$target/proc"
-sleep 2
+while [ ! -e "$(dirname "$0")/../go-make" ]; do sleep 0.1; done
 STANDIN
 chmod +x "$work/bin/mmdebstrap"
 # The checkout's ./dev setup, run as an ordinary user in the root being made.
@@ -68,24 +69,36 @@ run() {
 finished() { wait "${pids[$1]}" || fail "the $1 run failed: $(cat "$work/$1.log")"; }
 says() { grep -qF "$2" "$work/$1.log" || fail "the $1 run did not say '$2': $(cat "$work/$1.log")"; }
 
-run first one 'cat /.velkaro-root >first.key; sleep 4; cat /.velkaro-root >first-after.key'
-wait_until 20 test -s "$work/makes.log" || fail "the first run made no root: $(cat "$work/first.log")"
+# says_now NAME TEXT: whether the NAME run's log says TEXT yet.
+says_now() { grep -qF "$2" "$work/$1.log"; }
+
+# The first run stays inside the root until the test lets it leave (the file leave).
+run first one 'cat /.velkaro-root >first.key; while [ ! -e leave ]; do sleep 0.1; done
+    cat /.velkaro-root >first-after.key'
+wait_until "$patience" test -s "$work/makes.log" ||
+    fail "the first run made no root: $(cat "$work/first.log")"
 run second one 'cat /.velkaro-root >second.key'
+making="waiting for the Debian trixie root $root: another run holds $root.lock (making it)"
+wait_until "$patience" says_now second "$making" ||
+    fail "the second run did not wait while the root was made: $(cat "$work/second.log")"
+touch "$work/go-make"
 finished second
-says second "waiting for the Debian trixie root $root: another run holds $root.lock (making it)"
 [ "$(cat "$checkout/second.key")" = one ] || fail "the second run entered no root of its key"
 echo "ok: a run that comes while another makes the root waits, says so, and enters it when made"
 
-wait_until 20 test -s "$checkout/first.key" || fail "the first run is not inside: $(cat "$work/first.log")"
+wait_until "$patience" test -s "$checkout/first.key" || fail "the first run is not inside: $(cat "$work/first.log")"
 # What a stopped run left: a root half made, with a folder of the host mounted in it.
 mkdir -p "$root.new-LEFTxx/home/user" "$work/host folder"
 echo kept >"$work/host folder/file"
 mount --bind "$work/host folder" "$root.new-LEFTxx/home/user"
 at_exit "umount '$root.new-LEFTxx/home/user'"
 run third two 'cat /.velkaro-root >third.key'
+inside="waiting for the Debian trixie root $root: another run holds $root.lock (making it, or inside it while this run needs it made)"
+wait_until "$patience" says_now third "$inside" ||
+    fail "the third run did not wait for the run inside: $(cat "$work/third.log")"
+touch "$checkout/leave"
 finished first
 finished third
-says third "waiting for the Debian trixie root $root: another run holds $root.lock (making it, or inside it while this run needs it made)"
 [ "$(cat "$checkout/first-after.key")" = one ] || fail "the root was made anew under the run inside it"
 [ "$(cat "$checkout/third.key")" = two ] || fail "the third run entered no root of its key"
 [ "$(grep -c making "$work/makes.log")" -eq 2 ] || fail "made $(grep -c making "$work/makes.log") times, not twice"
