@@ -152,10 +152,10 @@ class OutputLister {
             const std::uint32_t output = next_id_++;
             outputs_.push_back(output);
             // bind(name, "wl_output", version 1, new id): the string is 10 bytes with its NUL.
-            std::uint32_t interface[3] = {};
-            std::memcpy(interface, "wl_output", 10);
-            if (!send(
-                    {registry, 0, name, 10, interface[0], interface[1], interface[2], 1, output})) {
+            std::uint32_t interface_name[3] = {};
+            std::memcpy(interface_name, "wl_output", 10);
+            if (!send({registry, 0, name, 10, interface_name[0], interface_name[1],
+                       interface_name[2], 1, output})) {
                 return std::nullopt;
             }
         }
