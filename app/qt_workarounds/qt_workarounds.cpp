@@ -6,6 +6,7 @@
 #include "qt_workarounds/tooltip_palette.h"
 #include "qt_workarounds/wayland_exit_hang.h"
 #include "qt_workarounds/wayland_hide_race.h"
+#include "qt_workarounds/wayland_notes.h"
 
 namespace velkaro::ui {
 
@@ -15,6 +16,7 @@ void install_qt_workarounds(void (*give_fonts)()) {
     keep_fonts_against_themes(give_fonts);
     guard_window_closes();
     end_quickly_on_wayland();
+    quiet_handled_wayland_notes();
 }
 
 }  // namespace velkaro::ui

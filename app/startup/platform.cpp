@@ -17,6 +17,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// From Qt 6.8 on, a native Wayland window keeps what X gave it on GNOME (doc/desktops.md).
+#define VELKARO_NATIVE_WHERE_X_SCALED
+#endif
+
 #ifdef VELKARO_UNIX_DESKTOP
 #include <poll.h>
 #include <sys/socket.h>
@@ -127,6 +132,173 @@ Reach reach_wayland_compositor(const std::string& name) {
     return answered ? Reach::reachable : Reach::unreachable;
 }
 
+// A connection to the compositor that speaks just enough of the wire protocol to list its
+// outputs' current modes: wl_display.get_registry, wl_registry.bind of each wl_output, and
+// wl_display.sync to know when the answers are in. Every message is 32-bit words: the object,
+// the size in bytes << 16 | the opcode, the arguments; a string is its length with the NUL,
+// then its bytes padded to a word.
+class OutputLister {
+  public:
+    // The outputs only refine a choice X would do for: a compositor slower than this to tell
+    // them leaves the program on X rather than keep its start waiting.
+    static constexpr std::chrono::seconds kOutputsTime{2};
+
+    explicit OutputLister(int socket_fd)
+        : socket_fd_(socket_fd), deadline_(std::chrono::steady_clock::now() + kOutputsTime) {}
+
+    std::optional<std::vector<PixelSize>> current_modes() {
+        constexpr std::uint32_t display = 1;
+        constexpr std::uint32_t registry = 2;
+        if (!send({display, 1, registry}) || !round_trip()) {  // get_registry
+            return std::nullopt;
+        }
+        for (const std::uint32_t name : output_names_) {
+            const std::uint32_t output = next_id_++;
+            outputs_.push_back(output);
+            // bind(name, "wl_output", version 1, new id): the string is 10 bytes with its NUL.
+            std::uint32_t interface_name[3] = {};
+            std::memcpy(interface_name, "wl_output", 10);
+            if (!send({registry, 0, name, 10, interface_name[0], interface_name[1],
+                       interface_name[2], 1, output})) {
+                return std::nullopt;
+            }
+        }
+        if (!round_trip()) {
+            return std::nullopt;
+        }
+        return modes_;
+    }
+
+  private:
+    // The message's header word for its size is filled in here.
+    bool send(std::vector<std::uint32_t> words) {
+        words[1] |= static_cast<std::uint32_t>(words.size() * sizeof(std::uint32_t)) << 16U;
+        const std::size_t bytes = words.size() * sizeof(std::uint32_t);
+        return ::send(socket_fd_, words.data(), bytes, MSG_NOSIGNAL) == static_cast<ssize_t>(bytes);
+    }
+
+    // Sends wl_display.sync and reads every event until its callback's done.
+    bool round_trip() {
+        const std::uint32_t callback = next_id_++;
+        if (!send({1, 0, callback})) {
+            return false;
+        }
+        for (;;) {
+            while (received_.size() >= 2) {
+                const std::uint32_t size = received_[1] >> 16U;
+                if (size < 8 || size % 4 != 0) {
+                    return false;
+                }
+                if (received_.size() < size / 4) {
+                    break;
+                }
+                const std::vector<std::uint32_t> message(received_.begin(),
+                                                         received_.begin() + size / 4);
+                received_.erase(received_.begin(), received_.begin() + size / 4);
+                if (message[0] == callback) {
+                    return true;
+                }
+                take(message);
+            }
+            if (!receive()) {
+                return false;
+            }
+        }
+    }
+
+    void take(const std::vector<std::uint32_t>& message) {
+        const std::uint32_t object = message[0];
+        const std::uint32_t opcode = message[1] & 0xffffU;
+        if (object == 2 && opcode == 0 && message.size() >= 5) {  // wl_registry.global
+            const std::uint32_t length = message[3];
+            const std::size_t string_words = (length + 3) / 4;
+            if (length == 10 && message.size() >= 4 + string_words &&
+                std::memcmp(&message[4], "wl_output", 10) == 0) {
+                output_names_.push_back(message[2]);
+            }
+        } else if (opcode == 1 && message.size() >= 6 &&
+                   std::find(outputs_.begin(), outputs_.end(), object) != outputs_.end() &&
+                   (message[2] & 1U) != 0) {  // wl_output.mode, the current one
+            modes_.push_back({static_cast<int>(message[3]), static_cast<int>(message[4])});
+        }
+    }
+
+    bool receive() {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline_ - std::chrono::steady_clock::now());
+        pollfd ready{.fd = socket_fd_, .events = POLLIN, .revents = 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+            return false;
+        }
+        // Whole words only: a partial one waits in `partial_` for the rest.
+        std::array<char, 4096> buffer{};
+        const ssize_t got = ::recv(socket_fd_, buffer.data(), buffer.size(), 0);
+        if (got <= 0) {
+            return false;
+        }
+        partial_.append(buffer.data(), static_cast<std::size_t>(got));
+        const std::size_t words = partial_.size() / 4;
+        const std::size_t old = received_.size();
+        received_.resize(old + words);
+        std::memcpy(&received_[old], partial_.data(), words * 4);
+        partial_.erase(0, words * 4);
+        return true;
+    }
+
+    int socket_fd_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::uint32_t next_id_ = 3;
+    std::vector<std::uint32_t> received_;
+    std::string partial_;
+    std::vector<std::uint32_t> output_names_;
+    std::vector<std::uint32_t> outputs_;
+    std::vector<PixelSize> modes_;
+};
+
+// The outputs' current modes as the compositor at `path` tells them; none when it does not.
+std::vector<PixelSize> list_output_modes(const std::string& name) {
+    std::string path = name;
+    if (path.empty()) {
+        return {};
+    }
+    if (path.front() != '/') {
+        const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
+        if (runtime_dir.empty()) {
+            return {};
+        }
+        path = runtime_dir + '/' + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return {};
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_fd < 0) {
+        return {};
+    }
+    std::vector<PixelSize> modes;
+    if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        modes = OutputLister(socket_fd).current_modes().value_or(std::vector<PixelSize>{});
+    }
+    ::close(socket_fd);
+    return modes;
+}
+
+#ifdef VELKARO_NATIVE_WHERE_X_SCALED
+PixelSize x_screen_size(const std::shared_ptr<void>& connection) {
+    if (connection == nullptr) {
+        return {};
+    }
+    const xcb_screen_t* screen =
+        xcb_setup_roots_iterator(xcb_get_setup(static_cast<xcb_connection_t*>(connection.get())))
+            .data;
+    return screen == nullptr ? PixelSize{}
+                             : PixelSize{screen->width_in_pixels, screen->height_in_pixels};
+}
+#endif
+
 #endif
 
 // Asks the X server at the session's display; when it does not answer, adds why.
@@ -201,6 +373,27 @@ std::vector<std::string> requested_platforms(std::string_view request) {
     return names;
 }
 
+std::vector<PixelSize> wayland_output_modes(const std::string& socket_name) {
+#ifdef VELKARO_UNIX_DESKTOP
+    return list_output_modes(socket_name);
+#else
+    static_cast<void>(socket_name);
+    return {};
+#endif
+}
+
+bool fewer_x_pixels(PixelSize x_screen, const std::vector<PixelSize>& outputs) {
+    const auto area = [](PixelSize size) {
+        return static_cast<long long>(std::max(size.width, 0)) * std::max(size.height, 0);
+    };
+    long long output_area = 0;
+    for (const PixelSize output : outputs) {
+        output_area += area(output);
+    }
+    // Outputs side by side span an X screen at least as large: with no scaling, never fewer.
+    return area(x_screen) > 0 && area(x_screen) < output_area;
+}
+
 PlatformChoice choose_platform(const Session& session) {
     if (!session.platform_request.empty()) {
         const std::vector<std::string> names = requested_platforms(session.platform_request);
@@ -228,6 +421,10 @@ PlatformChoice choose_platform(const Session& session) {
     }
     std::string problems;
     if (!session.display.empty() && x_answers(session, problems)) {
+        // The compositor's own surfaces are drawn at the screen's scale; X's would be blurred.
+        if (!session.wayland_display.empty() && session.x_scaled_up && session.x_scaled_up()) {
+            return {.platform = "wayland", .problem = {}};
+        }
         return {.platform = "xcb", .problem = {}};
     }
     if (!session.wayland_display.empty() && wayland_answers(session, problems)) {
@@ -298,6 +495,12 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
     session.reach_wayland = [&session] {
         return reach_wayland_compositor(wayland_socket_name(session.wayland_display));
     };
+#ifdef VELKARO_NATIVE_WHERE_X_SCALED
+    session.x_scaled_up = [this, &session] {
+        return fewer_x_pixels(x_screen_size(probe_connection_),
+                              wayland_output_modes(wayland_socket_name(session.wayland_display)));
+    };
+#endif
     const PlatformChoice choice = choose_platform(session);
     if (!choice.problem.empty()) {
         problem_ = choice.problem;

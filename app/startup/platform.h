@@ -25,7 +25,24 @@ struct Session {
     std::function<std::vector<std::string>()> platform_plugins;  // asked for a request only
     std::function<Reach()> reach_x;
     std::function<Reach()> reach_wayland;
+    // Whether the compositor scales up what the X server draws (XWayland with fewer pixels than
+    // the outputs have, as GNOME's fractional scaling gives). Asked only where X answers and a
+    // Wayland display is set; unset where this build keeps X11 all the same.
+    std::function<bool()> x_scaled_up;
 };
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The current modes of the outputs of the Wayland compositor at `socket_name` (a path, or a
+// name in XDG_RUNTIME_DIR), as it tells them within 2 seconds; none where it does not answer.
+[[nodiscard]] std::vector<PixelSize> wayland_output_modes(const std::string& socket_name);
+
+// Whether an X screen of `x_screen` pixels shows the compositor's outputs, whose current modes
+// are `outputs`, with fewer pixels than they have: then every X window is scaled up.
+[[nodiscard]] bool fewer_x_pixels(PixelSize x_screen, const std::vector<PixelSize>& outputs);
 
 struct PlatformChoice {
     std::string platform;  // the Qt platform plugin to load; empty: Qt's own choice
@@ -34,8 +51,9 @@ struct PlatformChoice {
 
 // The user's choice always wins, where this build has a plugin for one of the
 // platforms it names. Otherwise X, where a server answers: there the windows
-// keep their hints and placement (under XWayland too). Native Wayland only
-// where no X server does.
+// keep their hints and placement (under XWayland too), but where the
+// compositor would scale X's pixels up. Native Wayland there, and where no X
+// server answers.
 [[nodiscard]] PlatformChoice choose_platform(const Session& session);
 
 // The names of the platform plugins Qt would find, in lower case: in

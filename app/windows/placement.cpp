@@ -47,9 +47,39 @@ const QScreen* screen_of(const QWidget& window) {
 
 namespace {
 
+// Plasma 6's floating panel (44 pixels and its gap) is the tallest; GNOME's top bar is 32.
+constexpr int kAssumedPanels = 52;
+// Breeze's title bar at its default button size, and its border; Qt's own decoration, which
+// mutter has it draw, tells its frame.
+constexpr QSize kAssumedFrame{8, 36};
+
+}  // namespace
+
+QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_extent,
+                  bool told_by_compositor) {
+    QSize room = available.size();
+    if (!told_by_compositor) {
+        if (available == geometry) {
+            room.rheight() -= kAssumedPanels;
+        }
+        if (frame_extent.height() == 0) {
+            frame_extent = kAssumedFrame;
+        }
+    }
+    return room - frame_extent;
+}
+
+namespace {
+
+// Native Wayland tells a window neither the panels nor a frame the compositor draws.
+bool told_by_compositor() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QSize generic_client_room(QWidget& window) {
     const QScreen* screen = screen_of(window);
-    return screen != nullptr ? screen->availableGeometry().size() - expected_frame_extent(window)
+    return screen != nullptr ? room_inside(screen->geometry(), screen->availableGeometry(),
+                                           expected_frame_extent(window), told_by_compositor())
                              : QSize();
 }
 

@@ -23,8 +23,18 @@ namespace velkaro::ui {
 // which the same window manager frames alike; nothing where none is known.
 [[nodiscard]] QSize expected_frame_extent(const QWidget& window);
 
+// The room for a client area on a screen whose whole area is `geometry` and
+// whose area without panels is `available`, inside a frame that adds
+// `frame_extent`, in logical pixels. Where the window system tells neither
+// (`told_by_compositor` false: native Wayland, where Qt has the whole output
+// as available and no frame for the title bar a compositor draws itself),
+// room is kept for a desktop's panels and title bar: those GNOME and KDE
+// Plasma draw at their default sizes.
+[[nodiscard]] QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_extent,
+                                bool told_by_compositor);
+
 // The room for `window`'s client area on its screen: the available area
-// less the window's frame, in logical pixels. On Windows the frame is the
+// less the window's frame, in logical pixels (room_inside). On Windows the frame is the
 // one Windows makes for the native window's style at its DPI
 // (AdjustWindowRectExForDpi, invisible resize borders and all), known as
 // soon as the native window exists, which this creates; the room is worked

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "windows/examples_fit.h"
+
 using velkaro::ui::centered_position;
 
 class PlacementTest : public QObject {
@@ -30,6 +32,41 @@ class PlacementTest : public QObject {
         QFETCH(QSize, frame);
         QFETCH(QPoint, expected);
         QCOMPARE(centered_position(available, frame), expected);
+    }
+
+    // Screens in logical pixels as Qt reports them. Where the compositor tells neither panels
+    // nor frame (native Wayland), the examples window still fits the screen less the panels and
+    // title bar the desktop draws, its picture scaled down.
+    void roomForTheExamplesWindow_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("client");
+        // clang-format off
+        QTest::newRow("X11: panel and frame as told") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 741) << QSize(2, 30) << true << QSize(1364, 711) << QSize(504, 536);
+        QTest::newRow("X11 at 150 % on 1366 x 768, no panel") << QRect(0, 0, 911, 512) << QRect(0, 0, 911, 512) << QSize(0, 0) << true << QSize(911, 512) << QSize(481, 512);
+        QTest::newRow("KWin 1366 x 768 at 150 %") << QRect(0, 0, 911, 512) << QRect(0, 0, 911, 512) << QSize(0, 0) << false << QSize(903, 424) << QSize(398, 424);
+        QTest::newRow("KWin 1366 x 768 at 175 %") << QRect(0, 0, 781, 439) << QRect(0, 0, 781, 439) << QSize(0, 0) << false << QSize(773, 351) << QSize(330, 351);
+        QTest::newRow("KWin 1366 x 768 at 200 %") << QRect(0, 0, 683, 384) << QRect(0, 0, 683, 384) << QSize(0, 0) << false << QSize(675, 296) << QSize(278, 296);
+        QTest::newRow("KWin 1920 x 1080 at 200 %") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QSize(0, 0) << false << QSize(952, 452) << QSize(425, 452);
+        QTest::newRow("GNOME 1920 x 1080 at 200 %, Qt's decoration") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QSize(6, 33) << false << QSize(954, 455) << QSize(427, 455);
+        QTest::newRow("Wayland at 100 %: full size") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1080) << QSize(0, 0) << false << QSize(1912, 992) << QSize(504, 536);
+        QTest::newRow("Wayland that tells the panels, second screen") << QRect(1920, 0, 1280, 720) << QRect(1920, 32, 1280, 688) << QSize(0, 0) << false << QSize(1272, 652) << QSize(504, 536);
+        // clang-format on
+    }
+    void roomForTheExamplesWindow() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QSize, frame);
+        QFETCH(bool, told);
+        QFETCH(QSize, room);
+        QFETCH(QSize, client);
+        QCOMPARE(velkaro::ui::room_inside(screen, available, frame, told), room);
+        const velkaro::ui::ExamplesFit fit = velkaro::ui::fit_examples_window(room);
+        QCOMPARE(fit.client_size, client);
+        QVERIFY(fit.client_size.height() + screen.height() - room.height() <= screen.height());
     }
 };
 
