@@ -34,7 +34,8 @@ bool handled_note(QtMsgType type, const QMessageLogContext& context, const QStri
     }
     const QLatin1StringView category(context.category != nullptr ? context.category : "");
     if (category == QLatin1StringView("qt.qpa.wayland.textinput")) {
-        return message.startsWith(QLatin1StringView("Got leave event for surface 0x0"));
+        // The text begins with the function's signature.
+        return message.contains(QLatin1StringView("Got leave event for surface 0x0 "));
     }
     return category == QLatin1StringView("default") &&
            message.startsWith(

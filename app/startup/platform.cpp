@@ -132,7 +132,6 @@ Reach reach_wayland_compositor(const std::string& name) {
     return answered ? Reach::reachable : Reach::unreachable;
 }
 
-#ifdef VELKARO_NATIVE_WHERE_X_SCALED
 // A connection to the compositor that speaks just enough of the wire protocol to list its
 // outputs' current modes: wl_display.get_registry, wl_registry.bind of each wl_output, and
 // wl_display.sync to know when the answers are in. Every message is 32-bit words: the object,
@@ -153,10 +152,10 @@ class OutputLister {
             const std::uint32_t output = next_id_++;
             outputs_.push_back(output);
             // bind(name, "wl_output", version 1, new id): the string is 10 bytes with its NUL.
-            std::uint32_t interface[3] = {};
-            std::memcpy(interface, "wl_output", 10);
-            if (!send(
-                    {registry, 0, name, 10, interface[0], interface[1], interface[2], 1, output})) {
+            std::uint32_t interface_name[3] = {};
+            std::memcpy(interface_name, "wl_output", 10);
+            if (!send({registry, 0, name, 10, interface_name[0], interface_name[1],
+                       interface_name[2], 1, output})) {
                 return std::nullopt;
             }
         }
@@ -253,10 +252,17 @@ class OutputLister {
 };
 
 // The outputs' current modes as the compositor at `path` tells them; none when it does not.
-std::vector<PixelSize> wayland_output_modes(const std::string& name) {
+std::vector<PixelSize> list_output_modes(const std::string& name) {
     std::string path = name;
+    if (path.empty()) {
+        return {};
+    }
     if (path.front() != '/') {
-        path = environment("XDG_RUNTIME_DIR") + '/' + name;
+        const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
+        if (runtime_dir.empty()) {
+            return {};
+        }
+        path = runtime_dir + '/' + name;
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -276,6 +282,7 @@ std::vector<PixelSize> wayland_output_modes(const std::string& name) {
     return modes;
 }
 
+#ifdef VELKARO_NATIVE_WHERE_X_SCALED
 PixelSize x_screen_size(const std::shared_ptr<void>& connection) {
     if (connection == nullptr) {
         return {};
@@ -360,6 +367,15 @@ std::vector<std::string> requested_platforms(std::string_view request) {
         names.push_back(std::move(name));
     }
     return names;
+}
+
+std::vector<PixelSize> wayland_output_modes(const std::string& socket_name) {
+#ifdef VELKARO_UNIX_DESKTOP
+    return list_output_modes(socket_name);
+#else
+    static_cast<void>(socket_name);
+    return {};
+#endif
 }
 
 bool fewer_x_pixels(PixelSize x_screen, const std::vector<PixelSize>& outputs) {

@@ -51,7 +51,7 @@ class PlacementTest : public QObject {
         QTest::newRow("KWin 1366 x 768 at 175 %") << QRect(0, 0, 781, 439) << QRect(0, 0, 781, 439) << QSize(0, 0) << false << QSize(773, 351) << QSize(330, 351);
         QTest::newRow("KWin 1366 x 768 at 200 %") << QRect(0, 0, 683, 384) << QRect(0, 0, 683, 384) << QSize(0, 0) << false << QSize(675, 296) << QSize(278, 296);
         QTest::newRow("KWin 1920 x 1080 at 200 %") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QSize(0, 0) << false << QSize(952, 452) << QSize(425, 452);
-        QTest::newRow("GNOME 1920 x 1080 at 200 %, Qt's decoration") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QSize(6, 38) << false << QSize(954, 450) << QSize(423, 450);
+        QTest::newRow("GNOME 1920 x 1080 at 200 %, Qt's decoration") << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QSize(6, 33) << false << QSize(954, 455) << QSize(427, 455);
         QTest::newRow("Wayland at 100 %: full size") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1080) << QSize(0, 0) << false << QSize(1912, 992) << QSize(504, 536);
         QTest::newRow("Wayland that tells the panels, second screen") << QRect(1920, 0, 1280, 720) << QRect(1920, 32, 1280, 688) << QSize(0, 0) << false << QSize(1272, 652) << QSize(504, 536);
         // clang-format on

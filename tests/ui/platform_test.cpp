@@ -1,7 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "startup/platform.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+#endif
 
 using velkaro::ui::choose_platform;
 using velkaro::ui::Reach;
@@ -115,6 +128,139 @@ class PlatformTest : public QObject {
         }
         QCOMPARE(velkaro::ui::fewer_x_pixels({x_screen.width(), x_screen.height()}, modes), fewer);
     }
+
+#ifdef Q_OS_LINUX
+    // A stand-in compositor with two outputs, each with a mode that is not the current one
+    // and other events around it, that answers in pieces: first a message's first 6 bytes.
+    void outputModesFromTheCompositor() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath(QStringLiteral("wayland-test")).toStdString();
+        const int listener = listening_socket(path);
+        QVERIFY(listener >= 0);
+        std::thread compositor([listener] { serve_two_outputs(listener); });
+        const std::vector<velkaro::ui::PixelSize> modes = velkaro::ui::wayland_output_modes(path);
+        compositor.join();
+        ::close(listener);
+        QCOMPARE(modes.size(), 2U);
+        QCOMPARE(QSize(modes[0].width, modes[0].height), QSize(1920, 1080));
+        QCOMPARE(QSize(modes[1].width, modes[1].height), QSize(1366, 768));
+    }
+
+    // One that hangs up, a socket nobody listens on, no name: no modes, at once.
+    void noModesWithoutACompositor() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("wayland-test")).toStdString();
+        const int listener = listening_socket(path);
+        QVERIFY(listener >= 0);
+        std::thread compositor([listener] { ::close(::accept(listener, nullptr, nullptr)); });
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(velkaro::ui::wayland_output_modes(path).empty());
+        compositor.join();
+        ::close(listener);
+        QVERIFY(velkaro::ui::wayland_output_modes(path).empty());
+        QVERIFY(velkaro::ui::wayland_output_modes(std::string()).empty());
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(2));
+    }
+
+  private:
+    using Words = std::vector<std::uint32_t>;
+
+    static int listening_socket(const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 1) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // OBJECT, OPCODE, ARGUMENTS, with the size in the header; a string as its words.
+    static Words message(std::uint32_t object, std::uint32_t opcode, Words arguments) {
+        Words words{object, opcode | static_cast<std::uint32_t>((arguments.size() + 2) * 4) << 16U};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return words;
+    }
+    static Words string_words(const char* text) {
+        const std::size_t length = std::strlen(text) + 1;
+        Words words(1 + (length + 3) / 4, 0);
+        words[0] = static_cast<std::uint32_t>(length);
+        std::memcpy(&words[1], text, length);
+        return words;
+    }
+    static Words global(std::uint32_t name, const char* interface, std::uint32_t version) {
+        Words arguments{name};
+        const Words text = string_words(interface);
+        arguments.insert(arguments.end(), text.begin(), text.end());
+        arguments.push_back(version);
+        return message(2, 0, arguments);
+    }
+
+    static bool read_message(int fd, Words& words) {
+        std::uint32_t header[2];
+        if (::recv(fd, header, sizeof header, MSG_WAITALL) != sizeof header) {
+            return false;
+        }
+        words.assign(header, header + 2);
+        words.resize((header[1] >> 16U) / 4);
+        const auto rest = static_cast<ssize_t>((words.size() - 2) * 4);
+        return rest == 0 ||
+               ::recv(fd, &words[2], static_cast<std::size_t>(rest), MSG_WAITALL) == rest;
+    }
+    static void send_in_pieces(int fd, const Words& words) {
+        const auto* bytes = reinterpret_cast<const char*>(words.data());
+        ::send(fd, bytes, 6, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::send(fd, bytes + 6, words.size() * 4 - 6, MSG_NOSIGNAL);
+    }
+
+    // wl_output 7 has 1024 x 768 and, current, 1920 x 1080; wl_output 9 1366 x 768, current
+    // and preferred.
+    static void serve_two_outputs(int listener) {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        Words request;
+        std::vector<std::uint32_t> bound;
+        while (read_message(fd, request)) {
+            const std::uint32_t opcode = request[1] & 0xffffU;
+            Words reply;
+            const auto add = [&reply](const Words& words) {
+                reply.insert(reply.end(), words.begin(), words.end());
+            };
+            if (request[0] == 1 && opcode == 1) {  // get_registry
+                add(global(1, "wl_compositor", 6));
+                add(global(7, "wl_output", 4));
+                add(global(8, "wl_seat", 9));
+                add(global(9, "wl_output", 3));
+            } else if (request[0] == 2 && opcode == 0) {  // bind: name, interface, version, id
+                const std::uint32_t name = request[2];
+                const std::uint32_t id = request.back();
+                const Words make = string_words("Maker");
+                Words geometry{0, 0, 300, 200, 0};
+                geometry.insert(geometry.end(), make.begin(), make.end());
+                geometry.insert(geometry.end(), make.begin(), make.end());
+                geometry.push_back(0);
+                add(message(id, 0, geometry));
+                if (name == 7) {
+                    add(message(id, 1, {0, 1024, 768, 60000}));
+                    add(message(id, 1, {1, 1920, 1080, 60000}));
+                } else {
+                    add(message(id, 1, {3, 1366, 768, 60000}));
+                }
+            } else if (request[0] == 1 && opcode == 0) {  // sync
+                add(message(request[2], 0, {42}));
+                add(message(1, 1, {request[2]}));  // delete_id, read with the next answer
+            }
+            if (!reply.empty()) {
+                send_in_pieces(fd, reply);
+            }
+        }
+        ::close(fd);
+    }
+#endif
 };
 
 QTEST_APPLESS_MAIN(PlatformTest)
