@@ -50,12 +50,6 @@ export HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/c
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
     GDK_BACKEND GDK_SCALE XAUTHORITY
 width=${size%x*} height=${size#*x}
-# What the desktop's session tells its programs: Qt picks its title bar and theme by them.
-case $desktop in
-    gnome) export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome XDG_SESSION_TYPE=wayland ;;
-    kwin) export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
-        KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 ;;
-esac
 
 # ---- The desktop -------------------------------------------------------------------------------
 # Its own settings: GNOME's fractional scaling and the extension that opens GNOME Shell's Eval and
@@ -156,6 +150,13 @@ if [ "$desktop" = kwin ]; then
     xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
         "Xft.dpi:	$(awk -v p="$percent" 'BEGIN {print int(96 * p / 100 + 0.5)}')"
 fi
+# What the desktop's session tells its programs: Qt picks its title bar and theme by them. Not
+# to the bare kwin_wayland, which crashes where told it is in a whole Plasma session.
+case $desktop in
+    gnome) export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome XDG_SESSION_TYPE=wayland ;;
+    kwin) export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
+        KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 ;;
+esac
 read -r _ scale_told < <(state | grep '^scale ') || fail "no state from $desktop: $(shell_says)"
 read -r _ usable_x usable_y usable_w usable_h < <(state | grep '^usable ')
 echo "ok: $desktop on $WAYLAND_DISPLAY and $DISPLAY, ${size} at $scale_told" \
@@ -272,9 +273,10 @@ awk -v p="$program_sharpness" -v g="$gtk_sharpness" 'BEGIN {exit !(p >= g)}' ||
 
 # ---- A query ----------------------------------------------------------------------------------
 texts_count() { grep -c '^texts' "$scratch/out" || true; }
+more_texts() { (($(texts_count) > before)); }
 before=$(texts_count)
 printf '%s\n' "type TD 200" "type Cdj 9" "click Command查询" texts >&"$to_app"
-wait_until "$patience" test "$(texts_count)" -gt "$before" || fail "no texts from the driver: $(says)"
+wait_until "$patience" more_texts || fail "no texts from the driver: $(says)"
 result=$(grep '^texts' "$scratch/out" | tail -n 1 | cut -f3)
 [ "$result" = 0.06 ] || fail "200 and grade 9 give '$result', not 0.06: $(grep '^texts' "$scratch/out" | tail -n 1)"
 echo "ok: 200 and grade 9 give 0.06"
