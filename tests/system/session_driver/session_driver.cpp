@@ -117,7 +117,8 @@ void double_click(QWidget& control) {
 
 void type_into(QWidget& control, const QString& text) {
     auto* combo_box = qobject_cast<QComboBox*>(&control);
-    QLineEdit* box = combo_box != nullptr ? combo_box->lineEdit() : qobject_cast<QLineEdit*>(&control);
+    QLineEdit* box =
+        combo_box != nullptr ? combo_box->lineEdit() : qobject_cast<QLineEdit*>(&control);
     if (box == nullptr) {
         qFatal("session driver: %s is no box to type into", qPrintable(control.objectName()));
     }
@@ -136,7 +137,9 @@ QByteArray places_of(const QWidget& form) {
     const QByteArray form_name = form.objectName().toUtf8();
     const qreal ratio = form.windowHandle()->devicePixelRatio();
     const QMargins frame = form.windowHandle()->frameMargins();
-    const auto device = [ratio](int logical) { return QByteArray::number(qRound(logical * ratio)); };
+    const auto device = [ratio](int logical) {
+        return QByteArray::number(qRound(logical * ratio));
+    };
     QByteArray lines = "window " + form_name + ' ' + device(form.width()) + ' ' +
                        device(form.height()) + ' ' + QByteArray::number(ratio) + ' ' +
                        device(frame.left()) + ' ' + device(frame.top()) + ' ' +
