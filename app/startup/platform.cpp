@@ -139,8 +139,12 @@ Reach reach_wayland_compositor(const std::string& name) {
 // then its bytes padded to a word.
 class OutputLister {
   public:
+    // The outputs only refine a choice X would do for: a compositor slower than this to tell
+    // them leaves the program on X rather than keep its start waiting.
+    static constexpr std::chrono::seconds kOutputsTime{2};
+
     explicit OutputLister(int socket_fd)
-        : socket_fd_(socket_fd), deadline_(std::chrono::steady_clock::now() + kAnswerTime) {}
+        : socket_fd_(socket_fd), deadline_(std::chrono::steady_clock::now() + kOutputsTime) {}
 
     std::optional<std::vector<PixelSize>> current_modes() {
         constexpr std::uint32_t display = 1;

@@ -37,7 +37,7 @@ struct PixelSize {
 };
 
 // The current modes of the outputs of the Wayland compositor at `socket_name` (a path, or a
-// name in XDG_RUNTIME_DIR), as it tells them within 5 seconds; none where it does not answer.
+// name in XDG_RUNTIME_DIR), as it tells them within 2 seconds; none where it does not answer.
 [[nodiscard]] std::vector<PixelSize> wayland_output_modes(const std::string& socket_name);
 
 // Whether an X screen of `x_screen` pixels shows the compositor's outputs, whose current modes

@@ -163,6 +163,18 @@ class PlatformTest : public QObject {
         QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(2));
     }
 
+    // One that takes the connection and never answers: no modes, after a wait of seconds.
+    void noModesFromAFrozenCompositor() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(QStringLiteral("wayland-test")).toStdString();
+        const int listener = listening_socket(path);
+        QVERIFY(listener >= 0);
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(velkaro::ui::wayland_output_modes(path).empty());  // queued, never accepted
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(4));
+        ::close(listener);
+    }
+
   private:
     using Words = std::vector<std::uint32_t>;
 
