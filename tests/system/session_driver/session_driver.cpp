@@ -12,6 +12,14 @@
 //                   the examples window is exposed (printing
 //                   "exposed Form应用举例 WIDTHxHEIGHT");
 //   exit            clicks the Exit button;
+//   click NAME      clicks the button named NAME, in either window;
+//   double_click NAME  double-clicks the middle of the control named NAME, the
+//                   events sent to its window as the window system's would be;
+//   grab WINDOW FILE  saves what the window named WINDOW draws of its client
+//                   area, in device pixels, as the PNG file FILE;
+//   type NAME TEXT  gives the box named NAME (an editable combo box: its text
+//                   field) the focus, selects what it holds and types TEXT
+//                   over it, a key press and release a character;
 //   places          from now on, prints where each named control of a window
 //                   lies as the window is exposed (and again whenever that has
 //                   changed at an expose), a line each,
@@ -19,7 +27,13 @@
 //                   the part of it that can be seen, in device pixels from the
 //                   top-left corner of the window's client area, so that a
 //                   test can click it by its name (of an editable combo box:
-//                   its text field, where a person clicks to type);
+//                   its text field, where a person clicks to type); and a
+//                   line for the window itself,
+//                     window WINDOW WIDTH HEIGHT RATIO LEFT TOP RIGHT BOTTOM
+//                   its client area in device pixels, its device pixel ratio
+//                   and the frame around it that Qt knows of (drawn by Qt's
+//                   own decoration, or told by the window system), in device
+//                   pixels;
 //   stdin           takes the steps from standard input, a line each, so that
 //                   a test can look at the windows first; each line "texts"
 //                   prints one line, tab-separated,
@@ -29,9 +43,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGenericPlugin>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -61,20 +78,72 @@ QWidget& existing_top_level(const char* name) {
     return *widget;
 }
 
-void click(const char* name) {
-    auto* button = existing_top_level(velkaro::ui::names::main_window)
-                       .findChild<QAbstractButton*>(QString::fromUtf8(name));
-    if (button == nullptr) {
-        qFatal("session driver: no control named %s", name);
+// The control named name in any top-level window.
+template <typename Control>
+Control& existing_control(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* control = window->findChild<Control*>(name)) {
+            return *control;
+        }
     }
-    button->click();
+    qFatal("session driver: no control named %s", qPrintable(name));
+}
+
+void click(const char* name) {
+    existing_control<QAbstractButton>(QString::fromUtf8(name)).click();
+}
+
+// Press, release, double-click and release, 80 ms apart in their timestamps, at the middle of
+// control, sent to its window as the platform plugin hands on a pointer's.
+void double_click(QWidget& control) {
+    QWindow* window = control.window()->windowHandle();
+    if (window == nullptr) {
+        qFatal("session driver: %s is in no window", qPrintable(control.objectName()));
+    }
+    const QPointF local = control.mapTo(control.window(), control.rect().center());
+    const QPointF global = control.mapToGlobal(control.rect().center());
+    auto time = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(time);
+        time += 80;
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void type_into(QWidget& control, const QString& text) {
+    auto* combo_box = qobject_cast<QComboBox*>(&control);
+    QLineEdit* box =
+        combo_box != nullptr ? combo_box->lineEdit() : qobject_cast<QLineEdit*>(&control);
+    if (box == nullptr) {
+        qFatal("session driver: %s is no box to type into", qPrintable(control.objectName()));
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    for (const QChar character : text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, 0, Qt::NoModifier, QString(character));
+            QCoreApplication::sendEvent(box, &key);
+        }
+    }
 }
 
 // The lines "control ..." of top-level window form's named controls.
 QByteArray places_of(const QWidget& form) {
     const QByteArray form_name = form.objectName().toUtf8();
     const qreal ratio = form.windowHandle()->devicePixelRatio();
-    QByteArray lines;
+    const QMargins frame = form.windowHandle()->frameMargins();
+    const auto device = [ratio](int logical) {
+        return QByteArray::number(qRound(logical * ratio));
+    };
+    QByteArray lines = "window " + form_name + ' ' + device(form.width()) + ' ' +
+                       device(form.height()) + ' ' + QByteArray::number(ratio) + ' ' +
+                       device(frame.left()) + ' ' + device(frame.top()) + ' ' +
+                       device(frame.right()) + ' ' + device(frame.bottom()) + '\n';
     for (const QWidget* control : form.findChildren<QWidget*>()) {
         const QString name = control->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !control->isVisible()) {
@@ -161,8 +230,25 @@ class SessionDriver : public QObject {
                     print_places(widget->windowHandle());
                 }
             }
+        } else if (step == QStringLiteral("texts")) {
+            print_texts();
         } else if (step == QStringLiteral("exit")) {
             click(velkaro::ui::names::exit_button);
+        } else if (step.startsWith(QStringLiteral("click "))) {
+            existing_control<QAbstractButton>(step.section(QLatin1Char(' '), 1)).click();
+        } else if (step.startsWith(QStringLiteral("double_click "))) {
+            double_click(existing_control<QWidget>(step.section(QLatin1Char(' '), 1)));
+        } else if (step.startsWith(QStringLiteral("grab "))) {
+            const QString file = step.section(QLatin1Char(' '), 2);
+            const QByteArray name = step.section(QLatin1Char(' '), 1, 1).toUtf8();
+            if (!existing_top_level(name.constData()).grab().save(file, "PNG")) {
+                qFatal("session driver: could not save %s", qPrintable(file));
+            }
+            std::printf("grabbed %s\n", name.constData());
+            std::fflush(stdout);
+        } else if (step.startsWith(QStringLiteral("type "))) {
+            type_into(existing_control<QWidget>(step.section(QLatin1Char(' '), 1, 1)),
+                      step.section(QLatin1Char(' '), 2));
         } else if (step == QStringLiteral("close")) {
             existing_top_level(velkaro::ui::names::main_window).close();
         } else if (step == QStringLiteral("close_examples")) {
@@ -188,12 +274,9 @@ class SessionDriver : public QObject {
         for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
             const QString command = QString::fromUtf8(pending_.left(end)).trimmed();
             pending_.remove(0, end + 1);
-            if (command == QStringLiteral("texts")) {
-                print_texts();
-            } else {
-                steps_.append(command);
-                QTimer::singleShot(0, this, &SessionDriver::next_step);
-            }
+            // In turn with the steps before it: "texts" after a query reads its outcome.
+            steps_.append(command);
+            QTimer::singleShot(0, this, &SessionDriver::next_step);
         }
     }
 
