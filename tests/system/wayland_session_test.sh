@@ -20,6 +20,9 @@ runs=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/x11_helpers.sh"
 source "$here/x11_user_steps.sh"
+# weston's XWayland takes the first display number free in /tmp: in a Debian root beside the
+# host's X servers, whose abstract sockets it cannot take, it would fail to start.
+run_isolated "$@"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
