@@ -37,8 +37,8 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DFEATURE_optimize_size=ON
     "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
     "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
-    -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--gc-sections -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--gc-sections
-    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections)
+    "-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--gc-sections" "-DCMAKE_MODULE_LINKER_FLAGS=-Wl,--gc-sections"
+    "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections")
 # Features the program never uses. Some stay all the same: the vista style casts to QGroupBox,
 # QMessageBox, QTreeView, QListView, QTableView, QToolButton, QTabBar, QScrollBar, QSlider and
 # QHeaderView, draws spin boxes and tab widgets and includes qinputdialog.h without asking whether
