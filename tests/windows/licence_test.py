@@ -18,7 +18,9 @@ import sys
 # lowered some).
 ALL = ((), (99,))
 BUNDLED = [
-    ("Qt6Core.dll", rb"deflate (\d+\.\d+\.\d+) Copyright", "Qt/third-party/zlib.txt", "Version: {0}", ALL),
+    # zlib's version as Qt's copy of it names itself (its copyright string is unused code's data,
+    # which the linker drops)
+    ("Qt6Core.dll", rb"(?<![\d.])(\d+\.\d+\.\d+) \(Qt\)\x00", "Qt/third-party/zlib.txt", "Version: {0}", ALL),
     ("Qt6Core.dll", rb"PCRE2 does not support", "Qt/third-party/pcre2.txt", "PCRE2", ALL),
     ("Qt6Core.dll", rb"QT_ENABLE_REGEXP_JIT", "Qt/third-party/pcre2-sljit.txt", "Zoltan Herczeg", ALL),
     ("Qt6Core.dll", rb"Keccak_256", "Qt/third-party/sha3_keccak.txt", "Keccak", ALL),
