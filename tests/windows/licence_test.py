@@ -35,9 +35,10 @@ BUNDLED = [
      "Qt/third-party/icc-sRGB-color-profile.txt", "International Color Consortium",
      # Qt 6.8 embeds the profile only for writing PDF, which is configured out
      ((), (6, 8))),
-    # The Direct3D 12 back end of Qt's rendering interface, from Qt 6.6
+    # The Direct3D 12 back end of Qt's rendering interface, from Qt 6.6; 6.8.2 is built without it
+    # (qt-6.8.2-rhi-without-direct3d.patch)
     ("Qt6Gui.dll", rb"D3D12MA", "Qt/third-party/d3d12memoryallocator.txt", "Advanced Micro Devices",
-     ((6, 6), ALL[1])),
+     ((6, 6), (6, 8))),
     ("libwinpthread-1.dll", rb"", "MinGW-w64/copyright.txt", "winpthreads", ALL),
     ("libstdc++-6.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),
     ("libgcc_s_seh-1.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),

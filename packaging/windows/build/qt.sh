@@ -63,14 +63,19 @@ unused_features=(
     sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
     hijricalendar islamiccivilcalendar jalalicalendar xmlstream)
 # From Qt 6.7 the vista style comes in the modern windows style plugin, beside the windows 11
-# style, which includes the headers of graphics effects and views, command link buttons and MDI
-# areas without asking whether they were built and reads the application's style sheet (seen in
-# 6.8.2): those stay in there.
+# style, which gives menus and combo box lists a drop shadow, a graphics effect (which needs
+# graphics view): both stay. It includes qcommandlinkbutton.h and reads the application's style
+# sheet without asking whether they were built (seen in 6.8.2): they stay too, unless the
+# release's qt-VERSION-windows11-style-without-style-sheets.patch gives those lines the
+# features' conditions.
 style_plugin=qwindowsvistastyle
 if dpkg --compare-versions "$upstream_version" ge 6.7; then
     style_plugin=qmodernwindowsstyle
+    kept=(graphicsview graphicseffect)
+    [ -f "$here/qt-$upstream_version-windows11-style-without-style-sheets.patch" ] ||
+        kept+=(commandlinkbutton style_stylesheet)
     unused_features=(" ${unused_features[*]} ")
-    for feature in graphicsview graphicseffect commandlinkbutton mdiarea style_stylesheet; do
+    for feature in "${kept[@]}"; do
         unused_features=("${unused_features[@]/ $feature / }")
     done
     read -r -a unused_features <<<"${unused_features[*]}"
