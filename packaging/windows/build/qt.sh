@@ -32,10 +32,13 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    # Built for size (-Os), each function and datum in a section of its own, and the sections no
-    # code reaches dropped at link time: the DLLs shrink by a fifth, the program is the same.
+    # Built for size (-Os), each function and datum in a section of its own, and the sections
+    # nothing reaches dropped at link time: a third off the DLLs, the program the same. (MinGW's
+    # linker keeps the unwind data of every function, and so every function: what it drops is
+    # unreferenced data.) PCRE2 without its just-in-time compiler: QRegularExpression matches
+    # with PCRE2's interpreter, as it does where the JIT is unavailable; the program has none.
     -DFEATURE_optimize_size=ON
-    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -DPCRE2_DISABLE_JIT"
     "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
     "-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--gc-sections" "-DCMAKE_MODULE_LINKER_FLAGS=-Wl,--gc-sections"
     "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections")
