@@ -58,7 +58,9 @@ foreach(entry IN LISTS dlls ITEMS "platforms|${velkaro_platform_plugin}" "styles
     file(INSTALL "${file}" DESTINATION "${destination}${folder}")
     if(CMAKE_INSTALL_DO_STRIP)
         get_filename_component(name "${file}" NAME)
-        execute_process(COMMAND "${velkaro_strip}" --strip-unneeded
+        # Every symbol: --strip-unneeded would keep the import thunks' (60 KB in Qt6Gui.dll),
+        # which nothing reads in a linked DLL.
+        execute_process(COMMAND "${velkaro_strip}" --strip-all
             "$ENV{DESTDIR}${destination}${folder}/${name}" COMMAND_ERROR_IS_FATAL ANY)
     endif()
 endforeach()

@@ -11,6 +11,8 @@
 ; Cancel; silently, and on Cancel, they end with status 4. A downgrade ends with status 3.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; A dictionary that holds the whole install tree (22 MB), not 8 MB of it.
+SetCompressorDictSize 32
 RequestExecutionLevel user
 ManifestSupportedOS Win10
 ManifestDPIAware true

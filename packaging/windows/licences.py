@@ -46,6 +46,14 @@ LEFT_OUT = {
     "cycle": "Qt Test, not shipped",
     "linuxperf": "Qt Test, not shipped",
 }
+# Entries whose code a change of ours to Qt's source leaves unreached, so that the linker drops it:
+# by the end of the change's file name.
+LEFT_OUT_BY_CHANGE = {
+    "-rhi-without-direct3d.patch": {
+        "d3d12memoryallocator": "the Direct3D 12 back end, never made",
+        "rhi-miniengine-d3d12-mipmap": "the Direct3D 12 back end, never made",
+    },
+}
 # Modules whose attribution files count: the rest of the tree is tests, tools and build scripts.
 SHIPPED = re.compile(r"^[^/]+/src/(3rdparty|corelib|gui|widgets|plugins/platforms/windows|plugins/styles)/")
 # The FreeType licence asks for this credit in the documentation, with the year of the release:
@@ -90,13 +98,13 @@ def listed(value):
     return [str(value)] if value else []
 
 
-def third_party(tar, out):
+def third_party(tar, out, left_out):
     written = []
     for name in sorted(n for n in tar if n.endswith("/qt_attribution.json") and SHIPPED.match(n)):
         folder = posixpath.dirname(name)
         entries = json.loads(read_member(tar, name), strict=False)
         for entry in entries if isinstance(entries, list) else [entries]:
-            if entry["Id"] in LEFT_OUT:
+            if entry["Id"] in LEFT_OUT or entry["Id"] in left_out:
                 continue
             lines = [entry["Name"], "=" * len(entry["Name"]), ""]
             for key in ("Version", "Homepage", "QtUsage", "License", "LicenseId"):
@@ -168,7 +176,9 @@ def main():
     top = next(iter(files)).split("/")[0]
     for licence in ("LGPL-3.0-only", "GPL-3.0-only"):
         write(out / "Qt" / f"{licence}.txt", read_member(files, f"{top}/LICENSES/{licence}.txt"))
-    ids = third_party(files, out / "Qt" / "third-party")
+    left_out = {entry for patch in patches for end, entries in LEFT_OUT_BY_CHANGE.items()
+                if patch.endswith(end) for entry in entries}
+    ids = third_party(files, out / "Qt" / "third-party", left_out)
     upstream = debian_version.split("+")[0]
     style = pathlib.Path(style_plugin).stem
     changes = "unmodified"

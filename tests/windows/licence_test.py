@@ -18,7 +18,9 @@ import sys
 # lowered some).
 ALL = ((), (99,))
 BUNDLED = [
-    ("Qt6Core.dll", rb"deflate (\d+\.\d+\.\d+) Copyright", "Qt/third-party/zlib.txt", "Version: {0}", ALL),
+    # zlib's version as Qt's copy of it names itself (its copyright string is unused code's data,
+    # which the linker drops)
+    ("Qt6Core.dll", rb"(?<![\d.])(\d+\.\d+\.\d+) \(Qt\)\x00", "Qt/third-party/zlib.txt", "Version: {0}", ALL),
     ("Qt6Core.dll", rb"PCRE2 does not support", "Qt/third-party/pcre2.txt", "PCRE2", ALL),
     ("Qt6Core.dll", rb"QT_ENABLE_REGEXP_JIT", "Qt/third-party/pcre2-sljit.txt", "Zoltan Herczeg", ALL),
     ("Qt6Core.dll", rb"Keccak_256", "Qt/third-party/sha3_keccak.txt", "Keccak", ALL),
@@ -33,9 +35,10 @@ BUNDLED = [
      "Qt/third-party/icc-sRGB-color-profile.txt", "International Color Consortium",
      # Qt 6.8 embeds the profile only for writing PDF, which is configured out
      ((), (6, 8))),
-    # The Direct3D 12 back end of Qt's rendering interface, from Qt 6.6
+    # The Direct3D 12 back end of Qt's rendering interface, from Qt 6.6; 6.8.2 is built without it
+    # (qt-6.8.2-rhi-without-direct3d.patch)
     ("Qt6Gui.dll", rb"D3D12MA", "Qt/third-party/d3d12memoryallocator.txt", "Advanced Micro Devices",
-     ((6, 6), ALL[1])),
+     ((6, 6), (6, 8))),
     ("libwinpthread-1.dll", rb"", "MinGW-w64/copyright.txt", "winpthreads", ALL),
     ("libstdc++-6.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),
     ("libgcc_s_seh-1.dll", rb"", "GCC/RUNTIME-LIBRARY-EXCEPTION.txt", "GCC RUNTIME LIBRARY EXCEPTION", ALL),

@@ -13,6 +13,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../system/helpers.sh"
 [ -f "$zip" ] || fail "no $(basename "$zip"): the target packages makes it"
 
+# What a user downloads stays within its limits (doc/windows.md, Download size): a Qt feature
+# or a library that comes back in shows here.
+setup=${zip%.zip}-setup.exe
+for limit in "$zip 8000000" "$setup 6000000"; do
+    file=${limit% *} most=${limit##* }
+    size=$(stat -c %s "$file")
+    [ "$size" -le "$most" ] || fail "$(basename "$file") is $size bytes, more than $most"
+done
+echo "ok: the zip is at most 8,000,000 bytes and the installer at most 6,000,000"
+
 top=$(basename "$zip" .zip)
 programs=$(printf "$top/%s\n" velkaro.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll \

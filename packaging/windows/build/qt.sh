@@ -31,7 +31,17 @@ cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DFEATURE_directwrite3=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF)
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    # Built for size (-Os), each function and datum in a section of its own, and the sections
+    # nothing reaches dropped at link time: a third off the DLLs, the program the same. (MinGW's
+    # linker keeps the unwind data of every function, and so every function: what it drops is
+    # unreferenced data.) PCRE2 without its just-in-time compiler: QRegularExpression matches
+    # with PCRE2's interpreter, as it does where the JIT is unavailable; the program has none.
+    -DFEATURE_optimize_size=ON
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -DPCRE2_DISABLE_JIT"
+    "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
+    "-DCMAKE_SHARED_LINKER_FLAGS=-Wl,--gc-sections" "-DCMAKE_MODULE_LINKER_FLAGS=-Wl,--gc-sections"
+    "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections")
 # Features the program never uses. Some stay all the same: the vista style casts to QGroupBox,
 # QMessageBox, QTreeView, QListView, QTableView, QToolButton, QTabBar, QScrollBar, QSlider and
 # QHeaderView, draws spin boxes and tab widgets and includes qinputdialog.h without asking whether
@@ -56,14 +66,19 @@ unused_features=(
     sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
     hijricalendar islamiccivilcalendar jalalicalendar xmlstream)
 # From Qt 6.7 the vista style comes in the modern windows style plugin, beside the windows 11
-# style, which includes the headers of graphics effects and views, command link buttons and MDI
-# areas without asking whether they were built and reads the application's style sheet (seen in
-# 6.8.2): those stay in there.
+# style, which gives menus and combo box lists a drop shadow, a graphics effect (which needs
+# graphics view): both stay. It includes qcommandlinkbutton.h and reads the application's style
+# sheet without asking whether they were built (seen in 6.8.2): they stay too, unless the
+# release's qt-VERSION-windows11-style-without-style-sheets.patch gives those lines the
+# features' conditions.
 style_plugin=qwindowsvistastyle
 if dpkg --compare-versions "$upstream_version" ge 6.7; then
     style_plugin=qmodernwindowsstyle
+    kept=(graphicsview graphicseffect)
+    [ -f "$here/qt-$upstream_version-windows11-style-without-style-sheets.patch" ] ||
+        kept+=(commandlinkbutton style_stylesheet)
     unused_features=(" ${unused_features[*]} ")
-    for feature in graphicsview graphicseffect commandlinkbutton mdiarea style_stylesheet; do
+    for feature in "${kept[@]}"; do
         unused_features=("${unused_features[@]/ $feature / }")
     done
     read -r -a unused_features <<<"${unused_features[*]}"
