@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -37,14 +40,32 @@ namespace fs = std::filesystem;
 // caption font is rasterised. The rest (aliases, preferred families, font folders) decides
 // which font is matched, and the caption font is given by name.
 bool has_rendering_rules(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) {
+        return false;
+    }
+    std::string text(size, '\0');
     std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(text.data(), static_cast<std::streamsize>(size));
     static constexpr std::string_view kProperties[] = {
         "antialias",      "hinting",  "hintstyle", "autohint", "rgba",  "lcdfilter",
         "embeddedbitmap", "embolden", "matrix",    "dpi",      "scale", "pixelsize"};
-    return std::any_of(std::begin(kProperties), std::end(kProperties), [&text](auto property) {
-        return text.find("name=\"" + std::string(property) + '"') != std::string::npos;
-    });
+    static constexpr std::string_view kName = "name=\"";
+    const std::string_view all(text);
+    for (auto at = all.find(kName); at != std::string_view::npos; at = all.find(kName, at)) {
+        at += kName.size();
+        const auto end = all.find('"', at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const auto name = all.substr(at, end - at);
+        if (std::find(std::begin(kProperties), std::end(kProperties), name) !=
+            std::end(kProperties)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The *.conf files of a folder, in the order fontconfig reads them.
@@ -248,17 +269,35 @@ class SystemFontsLoader : public QObject {
         if (!current) {
             return;
         }
-        rebuild_font_database();
         // A text box keeps its text laid out with the fonts it was shaped with: typed or pasted
-        // text outside the caption font would stay boxes. Every other text is the program's
-        // own, in the caption font, laid out alike before and after (and a font change sent
-        // to the grade box would build its list, a megabyte, before it is opened).
+        // text outside the caption font would stay boxes. Only such boxes are laid out anew:
+        // every other text is the program's own, in the caption font, laid out alike before
+        // and after, and Qt reads the system's fonts in only when a text first needs them.
+        QList<QPointer<QLineEdit>> boxes;
         for (QWidget* widget : QApplication::allWidgets()) {
-            if (qobject_cast<QLineEdit*>(widget)) {
-                QEvent font_change(QEvent::FontChange);
-                QCoreApplication::sendEvent(widget, &font_change);
+            if (auto* box = qobject_cast<QLineEdit*>(widget); box && !drawn_in_own_font(*box)) {
+                boxes.append(box);
             }
         }
+        rebuild_font_database();
+        for (const auto& box : boxes) {
+            if (box) {
+                QEvent font_change(QEvent::FontChange);
+                QCoreApplication::sendEvent(box, &font_change);
+            }
+        }
+    }
+
+    // Whether every character of the box's text is in its font itself.
+    static bool drawn_in_own_font(const QLineEdit& box) {
+        const QFontMetrics metrics(box.font());
+        const QString text = box.text();
+        for (const char32_t character : text.toUcs4()) {
+            if (!metrics.inFontUcs4(character)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     QPointer<QWidget> window_;
