@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QList>
@@ -272,7 +273,7 @@ class SystemFontsLoader : public QObject {
         // A text box keeps its text laid out with the fonts it was shaped with: typed or pasted
         // text outside the caption font would stay boxes. Only such boxes are laid out anew:
         // every other text is the program's own, in the caption font, laid out alike before
-        // and after, and Qt reads the system's fonts in only when a text first needs them.
+        // and after.
         QList<QPointer<QLineEdit>> boxes;
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* box = qobject_cast<QLineEdit*>(widget); box && !drawn_in_own_font(*box)) {
@@ -280,6 +281,9 @@ class SystemFontsLoader : public QObject {
             }
         }
         rebuild_font_database();
+        // Qt reads the faces in when a font is next looked up: now, while the user has yet to
+        // act, and not at the first query or the examples window's opening.
+        static_cast<void>(QFontDatabase::families());
         for (const auto& box : boxes) {
             if (box) {
                 QEvent font_change(QEvent::FontChange);
