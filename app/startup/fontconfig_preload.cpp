@@ -37,6 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// FcConfigGetFilename, and FcConfigSetCurrent holding a reference of its own to the
+// configuration it makes current (so that the caller's is released), came with 2.13.93.
+static_assert(FC_VERSION >= 21393, "fontconfig 2.13.93 or later");
+
 // Whether a configuration file tests or edits a property that decides how a glyph of the
 // caption font is rasterised. The rest (aliases, preferred families, font folders) decides
 // which font is matched, and the caption font is given by name.
