@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // FcConfigGetFilename, and FcConfigSetCurrent holding a reference of its own to the
-// configuration it makes current (so that the caller's is released), came with 2.13.93.
+// configuration it makes current (so that the caller's is released): both there by 2.13.93.
 static_assert(FC_VERSION >= 21393, "fontconfig 2.13.93 or later");
 
 // Whether a configuration file tests or edits a property that decides how a glyph of the
