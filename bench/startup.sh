@@ -53,10 +53,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # measure NAME [VARIABLE=VALUE...]: the table for one font set.
 measure() {
-    local font_set=$1 program name
+    local font_set=$1 program name ratios="" paired
     shift
     local -a setting=("$@")
-    declare -A maps paints memories map paint memory instructions
+    declare -A maps paints memories map paint memory instructions round
     for program in "${programs[@]}"; do session "${setting[@]}" "$mapwait" "$program" >/dev/null; done
     for ((i = 0; i < runs; i++)); do
         for program in "${programs[@]}"; do
@@ -64,8 +64,12 @@ measure() {
             maps[$program]+="$map"$'\n'
             paints[$program]+="$paint"$'\n'
             memories[$program]+="$kib"$'\n'
+            round[$(basename "$program")]=$paint
         done
+        # The two were started one after the other: their ratio moves less with the load.
+        ratios+=$(awk -v p="${round[velkaro]}" -v pr="${round[latin_form]}" 'BEGIN { print p / pr }')$'\n'
     done
+    paired=$(printf '%s' "$ratios" | median)
     for program in "${programs[@]}"; do
         name=$(basename "$program")
         map[$name]=$(printf '%s' "${maps[$program]}" | median)
@@ -95,13 +99,14 @@ measure() {
                      if (nr > 0) printf ", instructions %.3fx (%+.1f M)", n / nr, (n - nr) / 1e6
                      print "" }'
     done
-    awk -v p="${paint[velkaro]}" -v pr="${paint[latin_form]}" \
-        -v k="${memory[velkaro]}" -v kr="${memory[latin_form]}" \
-        -v n="${instructions[velkaro]}" -v nr="${instructions[latin_form]}" -v ni="$instruction_goal" \
-        'BEGIN { printf "goal against latin_form: paint %.3fx (at most 0.85x: %s), memory %.3fx (at most 1.05x: %s)",
-                 p / pr, p / pr <= 0.85 ? "met" : "NOT met", k / kr, k / kr <= 1.05 ? "met" : "NOT met"
-                 if (nr > 0) printf ", instructions %.3fx (at most %.2fx: %s)", n / nr, ni, n / nr <= ni ? "met" : "NOT met"
-                 print "" }'
+    # The goals are for a desktop's font set, with the system's configuration.
+    [ ${#setting[@]} -ne 0 ] ||
+        awk -v p="$paired" -v k="${memory[velkaro]}" -v kr="${memory[latin_form]}" \
+            -v n="${instructions[velkaro]}" -v nr="${instructions[latin_form]}" -v ni="$instruction_goal" \
+            'BEGIN { printf "goal against latin_form: paint %.3fx (median of the runs\047 ratios; at most 0.85x: %s), memory %.3fx (at most 1.05x: %s)",
+                     p, p <= 0.85 ? "met" : "NOT met", k / kr, k / kr <= 1.05 ? "met" : "NOT met"
+                     if (nr > 0) printf ", instructions %.3fx (at most %.2fx: %s)", n / nr, ni, n / nr <= ni ? "met" : "NOT met"
+                     print "" }'
     echo "(medians of $runs runs each; instructions from one run each under callgrind)"
     echo
 }
