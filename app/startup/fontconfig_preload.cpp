@@ -246,8 +246,8 @@ class SystemFontsLoader : public QObject {
         window_->removeEventFilter(this);
         const auto load = [this] {
             loaded_ = FcInitLoadConfigAndFonts();
-            QMetaObject::invokeMethod(
-                this, [this] { switch_to_loaded(); }, Qt::QueuedConnection);
+            const auto switch_over = [this] { switch_to_loaded(); };
+            QMetaObject::invokeMethod(this, switch_over, Qt::QueuedConnection);
         };
         if (one_core()) {
             load();
