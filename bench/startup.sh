@@ -112,7 +112,7 @@ measure() {
 }
 
 # Qt 6.8 loads more libraries at start than 6.4, in every program alike.
-qt_version=$( (dpkg-query -W -f='${Version}\n' libqt6core6 libqt6core6t64 2>/dev/null || true) | head -1)
+qt_version=$( (dpkg-query -W -f='${Version}\n' 'libqt6core6*' 2>/dev/null || true) | grep -m1 . || true)
 instruction_goal=0.50
 [[ $qt_version != 6.[5-9]* ]] || instruction_goal=0.55
 
