@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 #endif
 
@@ -269,20 +270,20 @@ class SystemFontsLoader : public QObject {
             // Out of memory, or a configuration fontconfig cannot read: the caption font alone.
             return;
         }
-        const bool current = FcConfigSetCurrent(config);
-        FcConfigDestroy(config);
-        if (!current) {
-            return;
-        }
         // A text box keeps its text laid out with the fonts it was shaped with: typed or pasted
         // text outside the caption font would stay boxes. Only such boxes are laid out anew:
         // every other text is the program's own, in the caption font, laid out alike before
-        // and after.
+        // and after. Told apart before the switch, while Qt finds no other font for them.
         QList<QPointer<QLineEdit>> boxes;
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* box = qobject_cast<QLineEdit*>(widget); box && !drawn_in_own_font(*box)) {
                 boxes.append(box);
             }
+        }
+        const bool current = FcConfigSetCurrent(config);
+        FcConfigDestroy(config);
+        if (!current) {
+            return;
         }
         rebuild_font_database();
         // Qt reads the faces in when a font is next looked up: now, while the user has yet to
