@@ -32,5 +32,6 @@ int main(int argc, char* argv[]) {
 
     velkaro::ui::MainWindow window;
     window.show();
+    fontconfig.load_system_fonts_after_first_paint(window);
     return QApplication::exec();
 }

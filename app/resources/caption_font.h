@@ -12,4 +12,8 @@ namespace velkaro::ui {
 // the font from the program's resources on first use.
 QFont caption_font();
 
+// Has Qt build its font database anew from fontconfig's current configuration, the caption
+// font in it as before.
+void rebuild_font_database();
+
 }  // namespace velkaro::ui

@@ -20,6 +20,10 @@
 //   type NAME TEXT  gives the box named NAME (an editable combo box: its text
 //                   field) the focus, selects what it holds and types TEXT
 //                   over it, a key press and release a character;
+//   paste           pastes the clipboard over the main parameter's text, as
+//                   Ctrl+A and Ctrl+V in it would, before anything else the
+//                   event loop holds (the program's own work after its first
+//                   drawing, for one);
 //   places          from now on, prints where each named control of a window
 //                   lies as the window is exposed (and again whenever that has
 //                   changed at an expose), a line each,
@@ -232,6 +236,15 @@ class SessionDriver : public QObject {
             }
         } else if (step == QStringLiteral("texts")) {
             print_texts();
+        } else if (step == QStringLiteral("paste")) {
+            auto* box = existing_top_level(velkaro::ui::names::main_window)
+                            .findChild<QLineEdit*>(
+                                QString::fromUtf8(velkaro::ui::names::main_parameter_box));
+            if (box == nullptr) {
+                qFatal("session driver: no box named %s", velkaro::ui::names::main_parameter_box);
+            }
+            box->selectAll();
+            box->paste();
         } else if (step == QStringLiteral("exit")) {
             click(velkaro::ui::names::exit_button);
         } else if (step.startsWith(QStringLiteral("click "))) {
