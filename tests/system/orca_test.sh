@@ -47,8 +47,10 @@ app=$!
 at_exit "kill $app 2>/dev/null"
 wait_for_windows 1 >/dev/null
 
+# Whether Orca still runs, where it fell silent: ended on its own, or alive but not told.
+orca_state() { if running "$orca"; then echo "Orca still runs"; else echo "Orca had ended"; fi; }
 PYTHONPATH=$here /usr/bin/python3 "$here/orca_check.py" "$speech" "$rows" ||
-    fail "Orca did not say it: $(tail -n 20 "$speech")
+    fail "Orca did not say it ($(orca_state)): $(tail -n 20 "$speech")
 Orca's output: $(tail -n 20 "$scratch/orca.out")"
 # Last, as it leaves Orca 43 a backlog of events to work through: a fast user's keys and clicks.
 PYTHONPATH=$here /usr/bin/python3 "$here/key_order_check.py" 20
