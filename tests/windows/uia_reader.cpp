@@ -15,8 +15,11 @@
 // as they are called, their slots in the order of Windows' UIAutomationClient.h. What Wine 10 does
 // not implement (GetCurrentPropertyValue, the ready-made tree walkers, SetFocus reaching the
 // program, GetFocusedElement finding Qt's element) is gone round.
-#include <windows.h>
 #include <ole2.h>
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,10 +30,10 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
 using PROPERTYID = int;  // as UIAutomationCore.h has it
 
+// The interfaces, outside any unnamed namespace: there GCC would take the classes of this file for
+// all that derive from them, and compile each call of these as one of a pure virtual function.
 struct IUIAutomationElement;
 
 // A slot of a vtable that is never called.
@@ -41,11 +44,10 @@ struct IUIAutomationFocusChangedEventHandler : IUnknown {
 };
 
 struct IUIAutomationElement : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetFocus() = 0;
+    UNUSED_SLOT(0);  // SetFocus, which does not reach the program under Wine 10
     UNUSED_SLOT(1);  // GetRuntimeId
     UNUSED_SLOT(2);  // FindFirst
-    virtual HRESULT STDMETHODCALLTYPE FindAll(int scope, IUnknown* condition,
-                                              struct IUIAutomationElementArray** found) = 0;
+    UNUSED_SLOT(3);  // FindAll
     UNUSED_SLOT(4);  // FindFirstBuildCache
     UNUSED_SLOT(5);  // FindAllBuildCache
     UNUSED_SLOT(6);  // BuildUpdatedCache
@@ -53,11 +55,6 @@ struct IUIAutomationElement : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetCurrentPropertyValueEx(PROPERTYID id,
                                                                 BOOL ignore_default_value,
                                                                 VARIANT* value) = 0;
-};
-
-struct IUIAutomationElementArray : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE get_Length(int* length) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetElement(int index, IUIAutomationElement** element) = 0;
 };
 
 struct IUIAutomationTreeWalker : IUnknown {
@@ -75,7 +72,7 @@ struct IUIAutomation : IUnknown {
     UNUSED_SLOT(3);  // GetRootElement
     virtual HRESULT STDMETHODCALLTYPE ElementFromHandle(HWND window,
                                                         IUIAutomationElement** element) = 0;
-    UNUSED_SLOT(4);  // ElementFromPoint
+    UNUSED_SLOT(4);   // ElementFromPoint
     UNUSED_SLOT(35);  // GetFocusedElement
     UNUSED_SLOT(5);   // GetRootElementBuildCache
     UNUSED_SLOT(6);   // ElementFromHandleBuildCache
@@ -114,6 +111,8 @@ struct IUIAutomation : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE RemoveAllEventHandlers() = 0;
 };
 
+namespace {
+
 constexpr CLSID clsid_cui_automation = {
     0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
 constexpr IID iid_ui_automation = {
@@ -133,17 +132,28 @@ constexpr PROPERTYID full_description_property = 30159;
 
 const char* control_type_name(long id) {
     switch (id) {
-        case 50000: return "Button";
-        case 50003: return "ComboBox";
-        case 50004: return "Edit";
-        case 50006: return "Image";
-        case 50008: return "List";
-        case 50007: return "ListItem";
-        case 50020: return "Text";
-        case 50025: return "Custom";
-        case 50032: return "Window";
-        case 50033: return "Pane";
-        default: return "Other";
+        case 50000:
+            return "Button";
+        case 50003:
+            return "ComboBox";
+        case 50004:
+            return "Edit";
+        case 50006:
+            return "Image";
+        case 50008:
+            return "List";
+        case 50007:
+            return "ListItem";
+        case 50020:
+            return "Text";
+        case 50025:
+            return "Custom";
+        case 50032:
+            return "Window";
+        case 50033:
+            return "Pane";
+        default:
+            return "Other";
     }
 }
 
@@ -228,8 +238,8 @@ class FocusLog : public IUIAutomationFocusChangedEventHandler {
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives as long as main()
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) override {
-        std::string line = std::string(control_type_name(control_type(sender))) + " " +
-                           identity(sender);
+        std::string line =
+            std::string(control_type_name(control_type(sender))) + " " + identity(sender);
         const std::lock_guard lock(mutex_);
         events_.push_back({std::chrono::steady_clock::now(), std::move(line)});
         return S_OK;
@@ -241,8 +251,8 @@ class FocusLog : public IUIAutomationFocusChangedEventHandler {
         for (;;) {
             {
                 const std::lock_guard lock(mutex_);
-                if (events_.empty() || events_.back().when + quiet <=
-                                           std::chrono::steady_clock::now()) {
+                if (events_.empty() ||
+                    events_.back().when + quiet <= std::chrono::steady_clock::now()) {
                     std::vector<FocusEvent> found;
                     for (const FocusEvent& event : events_) {
                         if (event.when >= since) {
@@ -307,11 +317,15 @@ class Reader {
         // The raw view's walker, made from the condition that holds for every element: Wine 10
         // implements neither get_RawViewWalker nor get_ControlViewWalker.
         IUnknown* every_element = nullptr;
-        if (FAILED(automation_->CreateTrueCondition(&every_element)) ||
-            FAILED(automation_->CreateTreeWalker(every_element, &walker_)) || walker_ == nullptr) {
+        const HRESULT condition_made = automation_->CreateTrueCondition(&every_element);
+        if (FAILED(condition_made) || every_element == nullptr) {
+            fail("no condition for every element");
+        }
+        const HRESULT walker_made = automation_->CreateTreeWalker(every_element, &walker_);
+        every_element->Release();
+        if (FAILED(walker_made) || walker_ == nullptr) {
             fail("no tree walker");
         }
-        every_element->Release();
         if (FAILED(automation_->AddFocusChangedEventHandler(nullptr, &focus_log_))) {
             fail("focus events cannot be followed: AddFocusChangedEventHandler failed");
         }
@@ -416,6 +430,10 @@ class Reader {
 }  // namespace
 
 int main() {
+    // Each line as it is printed, so that what was read before a failure is seen, and ended by
+    // "\n" alone, as the test reads it.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    _setmode(_fileno(stdout), _O_BINARY);
     // In device pixels, as the program, which is per-monitor aware, lays itself out.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     // Multithreaded: UI Automation calls the focus handler on a thread of its own.
@@ -437,26 +455,32 @@ int main() {
     // The focus order: once round the window and one more.
     for (int tab = 1; tab <= 7; ++tab) {
         std::printf("focus %d %s\n", tab,
-                    reader.follow("tab", [] { send_key(VK_TAB); }, milliseconds(400)).c_str());
+                    reader
+                        .follow(
+                            "tab", [] { send_key(VK_TAB); }, milliseconds(400))
+                        .c_str());
     }
 
     reader.tab_to("Form1.Command查询");
-    reader.follow("query", [] { send_key(VK_RETURN); }, milliseconds(1500));
+    reader.follow(
+        "query", [] { send_key(VK_RETURN); }, milliseconds(1500));
     reader.print_value("Form1.Tgcz");
     std::printf("description Form1.Tgcz %s\n",
                 property_text(reader.found("Form1.Tgcz"), full_description_property).c_str());
 
     reader.tab_to("Form1.Command应用举例");
-    reader.follow("open", [] { send_key(VK_RETURN); }, milliseconds(1500));
+    reader.follow(
+        "open", [] { send_key(VK_RETURN); }, milliseconds(1500));
     reader.print_tree(reader.window("Form应用举例"), 0);
     POINT centre{};
     if (!centre_of(reader.found("Form应用举例.Picture1"), centre)) {
         fail("the picture has no rectangle on the screen");
     }
-    reader.follow("close", [centre] { double_click(centre); }, milliseconds(1500));
-    automation->RemoveAllEventHandlers();
+    reader.follow(
+        "close", [centre] { double_click(centre); }, milliseconds(1500));
     // Ends the program as a user does.
     reader.tab_to("Form1.Command退出");
+    automation->RemoveAllEventHandlers();
     send_key(VK_RETURN);
     return 0;
 }

@@ -11,15 +11,15 @@
 #   uia_test.sh PACKAGE_DIR UIA_READER QT_VERSION EXAMPLES_TABLE_TSV OUTPUT_DIR
 set -euo pipefail
 package=$1
-reader=$2
+reader=$(realpath "$2")
 qt_version=$3
-rows=$4
-out=$5
+rows=$(realpath "$4")
+mkdir -p "$5"
+out=$(realpath "$5")
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../system/x11_helpers.sh"
 source "$here/wine_env.sh"
 
-mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-uia.XXXXXX")
 at_exit "rm -rf '$work'"
 keep_host_out
