@@ -244,25 +244,26 @@ class FocusLog : public IUIAutomationFocusChangedEventHandler {
         events_.push_back({std::chrono::steady_clock::now(), std::move(line)});
         return S_OK;
     }
-    // The events since `since`, once `quiet` has passed after it and after the last of them.
+    // The events since `since`, once `quiet` has passed after the last of them, or after `since`
+    // where none has come; when one is `awaited`, up to 20 s for the first (a busy machine).
     std::vector<FocusEvent> after(std::chrono::steady_clock::time_point since,
-                                  std::chrono::milliseconds quiet) {
-        std::this_thread::sleep_for(quiet);
+                                  std::chrono::milliseconds quiet, bool awaited) {
+        const auto give_up = since + std::chrono::seconds(20);
         for (;;) {
-            {
-                const std::lock_guard lock(mutex_);
-                if (events_.empty() ||
-                    events_.back().when + quiet <= std::chrono::steady_clock::now()) {
-                    std::vector<FocusEvent> found;
-                    for (const FocusEvent& event : events_) {
-                        if (event.when >= since) {
-                            found.push_back(event);
-                        }
-                    }
-                    return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto now = std::chrono::steady_clock::now();
+            const std::lock_guard lock(mutex_);
+            std::vector<FocusEvent> found;
+            for (const FocusEvent& event : events_) {
+                if (event.when >= since) {
+                    found.push_back(event);
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto last = found.empty() ? since : found.back().when;
+            if ((found.empty() && awaited && now < give_up) || now < last + quiet) {
+                continue;
+            }
+            return found;
         }
     }
 
@@ -386,14 +387,15 @@ class Reader {
                     value == "-" ? "unreadable" : value.c_str());
     }
 
-    // Does `step`, prints the focus events that follow it until `quiet` has passed without one,
-    // and returns the last one's element ("-" for none).
+    // Does `step`, prints the focus events that follow it until `quiet` has passed without one
+    // (the first `awaited`, or none), and returns the last one's element ("-" for none).
     template <typename Step>
-    std::string follow(const std::string& name, Step step, std::chrono::milliseconds quiet) {
+    std::string follow(const std::string& name, Step step, std::chrono::milliseconds quiet,
+                       bool awaited = true) {
         const auto start = std::chrono::steady_clock::now();
         const ULONGLONG start_tick = GetTickCount64();
         step();
-        const std::vector<FocusEvent> events = focus_log_.after(start, quiet);
+        const std::vector<FocusEvent> events = focus_log_.after(start, quiet, awaited);
         std::printf("step %s %llu %llu\n", name.c_str(), start_tick, GetTickCount64());
         std::string last = "-";
         for (const FocusEvent& event : events) {
@@ -412,7 +414,7 @@ class Reader {
     void tab_to(const std::string& automation_id) {
         for (int tab = 0; tab < 8; ++tab) {
             const std::string focused = follow(
-                "tab", [] { send_key(VK_TAB); }, std::chrono::milliseconds(400));
+                "tab", [] { send_key(VK_TAB); }, std::chrono::milliseconds(500));
             if (focused.rfind(automation_id + "|", 0) == 0) {
                 return;
             }
@@ -457,13 +459,14 @@ int main() {
         std::printf("focus %d %s\n", tab,
                     reader
                         .follow(
-                            "tab", [] { send_key(VK_TAB); }, milliseconds(400))
+                            "tab", [] { send_key(VK_TAB); }, milliseconds(500))
                         .c_str());
     }
 
     reader.tab_to("Form1.Command查询");
+    // With Qt 6.8 no focus event follows: the outcome is announced.
     reader.follow(
-        "query", [] { send_key(VK_RETURN); }, milliseconds(1500));
+        "query", [] { send_key(VK_RETURN); }, milliseconds(3000), false);
     reader.print_value("Form1.Tgcz");
     std::printf("description Form1.Tgcz %s\n",
                 property_text(reader.found("Form1.Tgcz"), full_description_property).c_str());
