@@ -197,6 +197,12 @@ long control_type(IUIAutomationElement* element) {
     return text == "-" ? 0 : std::strtol(text.c_str(), nullptr, 10);
 }
 
+// Whether Qt's AutomationId `id` is that of the objectNames `wanted`: Qt 6.8 begins its chain with
+// the application's class name.
+bool is_id_of(const std::string& id, const std::string& wanted) {
+    return id == wanted || id.ends_with("." + wanted);
+}
+
 std::string identity(IUIAutomationElement* element) {
     return property_text(element, automation_id_property) + "|" +
            property_text(element, name_property);
@@ -334,20 +340,26 @@ class Reader {
 
     // The window of the given AutomationId, waited for for up to 20 s.
     IUIAutomationElement* window(const std::string& automation_id) {
+        std::string seen;
         for (int attempt = 0; attempt < 200; ++attempt) {
+            seen.clear();
             for (HWND handle : velkaro_windows()) {
                 IUIAutomationElement* element = nullptr;
                 if (SUCCEEDED(automation_->ElementFromHandle(handle, &element)) &&
                     element != nullptr) {
-                    if (property_text(element, automation_id_property) == automation_id) {
+                    const std::string id = property_text(element, automation_id_property);
+                    if (is_id_of(id, automation_id)) {
                         return element;
                     }
+                    seen += " " + std::string(control_type_name(control_type(element))) + " " + id +
+                            "|" + property_text(element, name_property);
                     element->Release();
                 }
             }
             Sleep(100);
         }
-        fail("no window with the AutomationId " + automation_id);
+        fail("no window with the AutomationId " + automation_id +
+             "; windows titled Velkaro:" + (seen.empty() ? " none" : seen));
     }
 
     // Prints `element` and all below it; remembers each by its AutomationId.
@@ -374,7 +386,7 @@ class Reader {
 
     IUIAutomationElement* found(const std::string& automation_id) {
         for (const auto& [id, element] : found_) {
-            if (id == automation_id) {
+            if (is_id_of(id, automation_id)) {
                 return element;
             }
         }
@@ -415,7 +427,7 @@ class Reader {
         for (int tab = 0; tab < 8; ++tab) {
             const std::string focused = follow(
                 "tab", [] { send_key(VK_TAB); }, std::chrono::milliseconds(500));
-            if (focused.rfind(automation_id + "|", 0) == 0) {
+            if (is_id_of(focused.substr(0, focused.find('|')), automation_id)) {
                 return;
             }
         }

@@ -45,6 +45,15 @@ if [ "$status" -eq 77 ]; then
     exit 77
 fi
 [ "$status" -eq 0 ] || fail "uia_reader ended with status $status: $(cat "$out/uia-errors.txt")"
+# Qt 6.8 begins each AutomationId with the application's class name, and gives a control with no
+# objectName (the grade box's line edit) its class name where Qt 6.4 gives it none; the
+# reading is checked without the first.
+sed 's/ QApplication\./ /g' "$out/uia.txt" >"$out/uia-ids.txt"
+if [ "$(printf '%s\n' "$qt_version" 6.8 | sort -V | head -n 1)" = 6.8 ]; then
+    qt_6_8=1 grade_edit=Form1.Cdj.velkaro::ui::NumberLineEdit
+else
+    qt_6_8='' grade_edit=''
+fi
 ended_by_exit "$program" "the program" "Tab to 退出 and Enter"
 program=
 echo "ok: the program ends with status 0 on Tab to 退出 and Enter"
@@ -67,7 +76,7 @@ tree() {
         $1 == "element" && on {
             if ($3 != "Edit") sub(/\|read-only=[^|]*/, "")
             print
-        }' "$out/uia.txt"
+        }' "$out/uia-ids.txt"
 }
 # The focus events the reader saw after step $1, one a line: "CONTROL_TYPE AUTOMATION_ID|NAME",
 # or with "at MS ms" after it when $2 is "timed".
@@ -77,19 +86,21 @@ events() {
         $1 = $2 = $3 = ""
         sub(/^ +/, "")
         print (timed ? $0 " at " ms " ms" : $0)
-    }' "$out/uia.txt"
+    }' "$out/uia-ids.txt"
 }
-# How many calls of Wine's UI Automation the program made during step $1 whose trace line holds
-# $2, by Wine's trace of the program and the step's times.
+# How many calls of Wine's UI Automation the program made during step $1 whose trace line matches
+# the extended regular expression $2, by Wine's trace of the program and the step's times.
 raised() {
     local range
     range=$(awk -v step="$1" '$1 == "step" && $2 == step { print $3, $4; exit }' "$out/uia.txt")
     [ -n "$range" ] || fail "the reader has no step $1"
     # shellcheck disable=SC2086 # the two numbers
     set -- "$2" $range
-    awk -F: -v what="$1" -v start="$2" -v end="$3" '
+    # Through the environment: awk would read the backslashes of -v's value as escapes.
+    what=$1 awk -F: -v start="$2" -v end="$3" '
+        BEGIN { what = ENVIRON["what"] }
         { ms = int($1 * 1000 + 0.5) }
-        ms >= start && ms <= end && index($0, what) { n++ }
+        ms >= start && ms <= end && $0 ~ what { n++ }
         END { print n + 0 }' "$out/program-trace.txt"
 }
 # check_window_step STEP CONTROL WINDOW: during STEP the program raised one focus event
@@ -98,7 +109,7 @@ raised() {
 # WINDOW, and are shown.
 check_window_step() {
     local step=$1 control=$2 window=$3 own seen line
-    own=$(raised "$step" ', 20005)')
+    own=$(raised "$step" 'UiaRaiseAutomationEvent \([0-9A-F]+, 20005\)')
     seen=$(events "$step")
     [ "$own" -eq 1 ] || fail "after $step the program raised $own focus events, not 1; read: $seen"
     [ "$(head -n 1 <<<"$seen")" = "$control" ] ||
@@ -114,11 +125,11 @@ check_window_step() {
     fi
 }
 
-expect "the main window's controls" "$(cat <<'TREE'
+expect "the main window's controls" "$(cat <<TREE
 element 0 Window Form1|Velkaro|focusable=yes|description=
 element 1 Edit Form1.TD|主参数(mm)|read-only=no|focusable=yes|description=
 element 1 ComboBox Form1.Cdj|公差等级|focusable=yes|description=
-element 2 Edit |公差等级|read-only=no|focusable=yes|description=
+element 2 Edit $grade_edit|公差等级|read-only=no|focusable=yes|description=
 element 1 Button Form1.Command应用举例|应用举例|focusable=yes|description=
 element 1 Button Form1.Command退出|退出|focusable=yes|description=
 element 1 Button Form1.Command查询|查询|focusable=yes|description=
@@ -129,32 +140,35 @@ element 1 Text Form1.Label3|公差值(mm)|focusable=no|description=
 TREE
 )" "$(tree "")"
 
-expect "the focus order by Tab, from the result box" "$(cat <<'ORDER'
+expect "the focus order by Tab, from the result box" "$(cat <<ORDER
 focus 1 Form1.Command查询|查询
 focus 2 Form1.Command退出|退出
 focus 3 Form1.Command应用举例|应用举例
-focus 4 |公差等级
+focus 4 $grade_edit|公差等级
 focus 5 Form1.TD|主参数(mm)
 focus 6 Form1.Tgcz|公差值(mm)
 focus 7 Form1.Command查询|查询
 ORDER
-)" "$(grep '^focus ' "$out/uia.txt")"
+)" "$(grep '^focus ' "$out/uia-ids.txt")"
 
 expect "the result's full description after the query 50, 7" \
     "description Form1.Tgcz L = 50 mm（40 < L ≤ 63），7 级：0.012 mm = 12 µm" \
-    "$(grep '^description Form1.Tgcz ' "$out/uia.txt")"
+    "$(grep '^description Form1.Tgcz ' "$out/uia-ids.txt")"
 if grep -qx 'value Form1.Tgcz unreadable' "$out/uia.txt"; then
     echo "note: the result's value cannot be read here: $wine_version implements no Value pattern"
 else
     expect "the result's value" "value Form1.Tgcz 0.012" "$(grep '^value Form1.Tgcz ' "$out/uia.txt")"
 fi
-if [ "$(printf '%s\n' "$qt_version" 6.8 | sort -V | head -n 1)" = 6.8 ]; then
+if [ -n "$qt_6_8" ]; then
     # Qt 6.8 announces the outcome, the focus staying on 查询.
     expect "the focus events after the query" "" "$(events query)"
-    notified=$(raised query UiaRaiseNotificationEvent)
-    [ "$notified" -ge 1 ] || fail "the query raised no UI Automation notification"
-    echo "ok: the query raises a UI Automation notification, the focus staying on 查询" \
-        "(Wine delivers no notification to a client)"
+    # NotificationKind_Other (4), NotificationProcessing_ImportantAll (0), the message beginning
+    # “公差值(mm)：0.012。L = 50 mm”, as Wine's trace spells it.
+    notified=$(raised query 'UiaRaiseNotificationEvent \([0-9A-F]+, 4, 0, L"\\516c\\5dee\\503c\(mm\)\\ff1a0\.012\\3002L = 50 mm')
+    [ "$notified" -eq 1 ] ||
+        fail "the query raised $notified UI Automation notifications of its outcome, not 1"
+    echo "ok: the query raises one UI Automation notification of its outcome, important, the" \
+        "focus staying on 查询 (Wine delivers no notification to a client)"
 else
     expect "the focus events after the query (Qt $qt_version: the focus moves to the result)" \
         "Edit Form1.Tgcz|公差值(mm)" "$(events query | tail -n 1)"
