@@ -34,7 +34,8 @@ cd "$package"
 WINEDEBUG=+timestamp,trace+uiautomation,fixme+uiautomation wine velkaro.exe \
     >"$out/program.txt" 2>"$out/program-trace.txt" &
 program=$!
-at_exit "kill $program 2>/dev/null"
+# shellcheck disable=SC2016 # expanded at exit: by then the program may have ended
+at_exit 'if [ -n "$program" ]; then kill "$program" 2>/dev/null; fi'
 wait_for_windows 1 >/dev/null
 
 status=0
