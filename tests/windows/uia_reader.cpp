@@ -286,6 +286,14 @@ void send_key(WORD key) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void press_tab() {
+    send_key(VK_TAB);
+}
+
+void press_enter() {
+    send_key(VK_RETURN);
+}
+
 void double_click(POINT at) {
     SetCursorPos(at.x, at.y);
     Sleep(100);
@@ -425,8 +433,7 @@ class Reader {
     // does not reach the program), at most once round the window.
     void tab_to(const std::string& automation_id) {
         for (int tab = 0; tab < 8; ++tab) {
-            const std::string focused = follow(
-                "tab", [] { send_key(VK_TAB); }, std::chrono::milliseconds(500));
+            const std::string focused = follow("tab", press_tab, std::chrono::milliseconds(500));
             if (is_id_of(focused.substr(0, focused.find('|')), automation_id)) {
                 return;
             }
@@ -468,34 +475,29 @@ int main() {
     reader.print_tree(reader.window("Form1"), 0);
     // The focus order: once round the window and one more.
     for (int tab = 1; tab <= 7; ++tab) {
-        std::printf("focus %d %s\n", tab,
-                    reader
-                        .follow(
-                            "tab", [] { send_key(VK_TAB); }, milliseconds(500))
-                        .c_str());
+        const std::string focused = reader.follow("tab", press_tab, milliseconds(500));
+        std::printf("focus %d %s\n", tab, focused.c_str());
     }
 
     reader.tab_to("Form1.Command查询");
     // With Qt 6.8 no focus event follows: the outcome is announced.
-    reader.follow(
-        "query", [] { send_key(VK_RETURN); }, milliseconds(3000), false);
+    reader.follow("query", press_enter, milliseconds(3000), false);
     reader.print_value("Form1.Tgcz");
     std::printf("description Form1.Tgcz %s\n",
                 property_text(reader.found("Form1.Tgcz"), full_description_property).c_str());
 
     reader.tab_to("Form1.Command应用举例");
-    reader.follow(
-        "open", [] { send_key(VK_RETURN); }, milliseconds(1500));
+    reader.follow("open", press_enter, milliseconds(1500));
     reader.print_tree(reader.window("Form应用举例"), 0);
     POINT centre{};
     if (!centre_of(reader.found("Form应用举例.Picture1"), centre)) {
         fail("the picture has no rectangle on the screen");
     }
-    reader.follow(
-        "close", [centre] { double_click(centre); }, milliseconds(1500));
+    const auto double_click_picture = [centre] { double_click(centre); };
+    reader.follow("close", double_click_picture, milliseconds(1500));
     // Ends the program as a user does.
     reader.tab_to("Form1.Command退出");
     automation->RemoveAllEventHandlers();
-    send_key(VK_RETURN);
+    press_enter();
     return 0;
 }
