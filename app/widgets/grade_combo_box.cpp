@@ -22,6 +22,13 @@ GradeComboBox::GradeComboBox(QWidget* parent) : QComboBox(parent) {
 #endif
 }
 
+void GradeComboBox::set_accessible_text(const QString& name, const QString& description) {
+    for (QWidget* named : {static_cast<QWidget*>(this), static_cast<QWidget*>(lineEdit())}) {
+        named->setAccessibleName(name);
+        named->setAccessibleDescription(description);
+    }
+}
+
 void GradeComboBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:

@@ -16,6 +16,11 @@ class GradeComboBox : public QComboBox {
   public:
     explicit GradeComboBox(QWidget* parent = nullptr);
 
+    // The box's accessible name and description, given to its line edit too: Windows' UI
+    // Automation puts the focus of an editable combo box on that edit, which a screen reader
+    // would otherwise find unnamed.
+    void set_accessible_text(const QString& name, const QString& description = QString());
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

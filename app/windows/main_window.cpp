@@ -75,7 +75,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     auto* result_label = place(new QLabel(QStringLiteral("公差值(mm)"), this), names::result_label,
                                {40, 56, 65, 17});
     name_box(*main_parameter_label, *main_parameter_box_);
-    name_box(*grade_label, *grade_box_);
+    grade_label->setBuddy(grade_box_);
+    grade_box_->set_accessible_text(grade_label->text());
     name_box(*result_label, *result_box_);
 
     // Tab goes from the result to the buttons, then back up to the grade and the main

@@ -145,7 +145,11 @@ def check_main_window(window):
     main_parameter = by_name[("text", "主参数(mm)")]
     result = by_name[("text", "公差值(mm)")]
     expect("the main parameter's text", text(main_parameter), "50")
-    expect("the grade's text", text(children(by_name[("combo box", "7")])[1]), "7")
+    grade_edit = children(by_name[("combo box", "7")])[1]
+    expect("the grade's text", text(grade_edit), "7")
+    # Named as the box is, for Windows' UI Automation, which puts the focus on it; Orca reads the
+    # box (orca_check.py).
+    expect("the grade box's line edit's name", grade_edit.name, "公差等级")
     expect("the result's text before a query", text(result), "")
     if "read only" in states(main_parameter):
         fail("the main parameter box is read-only")

@@ -6,11 +6,13 @@ the program running on the session's accessibility bus:
     orca_check.py SPEECH_LOG EXAMPLES_TABLE_TSV
 For each kind of outcome it fills in the boxes through AT-SPI, puts the
 focus on 查询 and presses Space as a user does (xdotool), and waits for Orca
-to say the outcome; then it does the same with 应用举例 and waits for the
+to say the outcome; Tab from 应用举例 into the grade box, where Orca must say
+its caption once; then it does the same with 应用举例 and waits for the
 table's rows. Prints what Orca said after each key.
 """
 import subprocess
 import sys
+import time
 
 from atspi_check import (application, children, fail, poll, qt_version, read_rows, role_of,
                          states, windows)
@@ -95,6 +97,20 @@ def main():
             fail(f"the focus left 查询 after the query {main_text}/{grade_text}")
         print(f"ok: after Space on 查询 for {main_text}/{grade_text} Orca says:")
         print(speech.said(), end="")
+
+    # Tab from 应用举例 into the grade box: Orca says its caption once, though its line edit
+    # (where Windows' UI Automation puts the focus) is named as the box is.
+    speech.mark()
+    controls[("push button", "应用举例")].queryComponent().grabFocus()
+    poll("Orca to say 应用举例 has the focus", lambda: "应用举例" in speech.said(), 20)
+    speech.mark()
+    press_key("Tab")
+    speech.hear("the grade box", "公差等级", "combo box")
+    time.sleep(2)  # for anything more it would say of the box
+    if speech.said().count("公差等级") != 1:
+        fail(f"Orca says the grade box's caption more than once: {speech.said()!r}")
+    print("ok: Tab into the grade box, Orca says:")
+    print(speech.said(), end="")
 
     title, rows = read_rows(rows_path)
     focus_and_press(speech, controls[("push button", "应用举例")])

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -241,6 +242,13 @@ class MainWindowTest : public MainWindowFixture {
         const auto labels = accessible->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.front().first->text(QAccessible::Name), accessibleName);
+        // Windows' UI Automation puts the focus of an editable combo box on its line edit.
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(combo->lineEdit());
+            QVERIFY(edit != nullptr);
+            QCOMPARE(edit->text(QAccessible::Name), accessibleName);
+            QVERIFY(edit->text(QAccessible::Description).isEmpty());
+        }
     }
 
     void windowIsFixedWithoutMaximize() {
