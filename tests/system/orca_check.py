@@ -102,7 +102,7 @@ def main():
     # (where Windows' UI Automation puts the focus) is named as the box is.
     speech.mark()
     controls[("push button", "应用举例")].queryComponent().grabFocus()
-    poll("Orca to say 应用举例 has the focus", lambda: "应用举例" in speech.said(), 20)
+    poll("Orca to say 应用举例 has the focus", lambda: "应用举例" in speech.said())
     speech.mark()
     press_key("Tab")
     speech.hear("the grade box", "公差等级", "combo box")

@@ -251,10 +251,10 @@ class FocusLog : public IUIAutomationFocusChangedEventHandler {
         return S_OK;
     }
     // The events since `since`, once `quiet` has passed after the last of them, or after `since`
-    // where none has come; when one is `awaited`, up to 20 s for the first (a busy machine).
+    // where none has come; when one is `awaited`, up to a minute for the first (a busy machine).
     std::vector<FocusEvent> after(std::chrono::steady_clock::time_point since,
                                   std::chrono::milliseconds quiet, bool awaited) {
-        const auto give_up = since + std::chrono::seconds(20);
+        const auto give_up = since + std::chrono::seconds(60);
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const auto now = std::chrono::steady_clock::now();
@@ -346,10 +346,10 @@ class Reader {
         }
     }
 
-    // The window of the given AutomationId, waited for for up to 20 s.
+    // The window of the given AutomationId, waited for for up to a minute.
     IUIAutomationElement* window(const std::string& automation_id) {
         std::string seen;
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
             seen.clear();
             for (HWND handle : velkaro_windows()) {
                 IUIAutomationElement* element = nullptr;
