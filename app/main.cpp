@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#include "qt_workarounds/qt_workarounds.h"
 #include "startup/application.h"
 #include "startup/command_line.h"
 #include "startup/fontconfig_preload.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
         platform.tell_problem();
         return 1;
     }
+    velkaro::ui::draw_whole_at_inexact_scales(platform.wayland_scale());
     velkaro::ui::Application app(argc, argv);
     platform.release();
     if (const auto status = velkaro::ui::reject_leftover_arguments(QApplication::arguments())) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "startup/platform.h"
 
+#include "qt_workarounds/wayland_inexact_scale.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +129,42 @@ class PlatformTest : public QObject {
             modes.push_back({output.width(), output.height()});
         }
         QCOMPARE(velkaro::ui::fewer_x_pixels({x_screen.width(), x_screen.height()}, modes), fewer);
+    }
+
+    // Outputs' modes and logical sizes in pixels; whether the scale is one Qt 6.8 draws at
+    // itself or, no whole number of 120ths, at the whole scale above (wayland_inexact_scale).
+    void outputScale_data() {
+        QTest::addColumn<QList<QSize>>("modes");
+        QTest::addColumn<QList<QSize>>("logical");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("beyond_120ths");
+        // clang-format off
+        QTest::newRow("GNOME's 125 % on 1920 x 1080") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1536, 864}} << 1.25 << false;
+        QTest::newRow("GNOME's 150 %") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1280, 720}} << 1.5 << false;
+        QTest::newRow("GNOME's 175 %: 1104 logical pixels, 40/23") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1104, 621}} << 40.0 / 23 << true;
+        QTest::newRow("GNOME's 200 %") << QList<QSize>{{1920, 1080}} << QList<QSize>{{960, 540}} << 2.0 << false;
+        QTest::newRow("unscaled") << QList<QSize>{{1366, 768}} << QList<QSize>{{1366, 768}} << 1.0 << false;
+        QTest::newRow("two outputs at 40/23") << QList<QSize>{{1920, 1080}, {1920, 1200}} << QList<QSize>{{1104, 621}, {1104, 690}} << 40.0 / 23 << true;
+        QTest::newRow("two outputs at other scales") << QList<QSize>{{1920, 1080}, {1920, 1080}} << QList<QSize>{{1104, 621}, {1920, 1080}} << 0.0 << false;
+        QTest::newRow("no logical size told (no xdg-output)") << QList<QSize>{{1920, 1080}} << QList<QSize>{} << 0.0 << false;
+        QTest::newRow("a logical size of nothing") << QList<QSize>{{1920, 1080}} << QList<QSize>{{0, 0}} << 0.0 << false;
+        // clang-format on
+    }
+    void outputScale() {
+        QFETCH(QList<QSize>, modes);
+        QFETCH(QList<QSize>, logical);
+        QFETCH(double, scale);
+        QFETCH(bool, beyond_120ths);
+        const auto pixel_sizes = [](const QList<QSize>& sizes) {
+            std::vector<velkaro::ui::PixelSize> pixels;
+            for (const QSize size : sizes) {
+                pixels.push_back({size.width(), size.height()});
+            }
+            return pixels;
+        };
+        const double told = velkaro::ui::output_scale(pixel_sizes(modes), pixel_sizes(logical));
+        QCOMPARE(told, scale);
+        QCOMPARE(velkaro::ui::scale_beyond_120ths(told), beyond_120ths);
     }
 
 #ifdef Q_OS_LINUX
