@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
-#include "qt_workarounds/qt_workarounds.h"
 #include "startup/application.h"
 #include "startup/command_line.h"
 #include "startup/fontconfig_preload.h"

@@ -21,7 +21,8 @@ bool scale_beyond_120ths(double scale) {
 }
 
 void draw_whole_at_inexact_scales(double scale) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+// Qt before 6.8 runs natively there only with no X server; its plugin has no fractional scales.
+#if QT_VERSION <= QT_VERSION_CHECK(6, 8, 2)
     // The user's own rounding policy wins.
     if (scale_beyond_120ths(scale) &&
         qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR_ROUNDING_POLICY")) {
