@@ -185,6 +185,24 @@ class PlatformTest : public QObject {
         QCOMPARE(QSize(modes[1].width, modes[1].height), QSize(1366, 768));
     }
 
+    // The scale from the outputs' modes and their logical sizes; none from a compositor without
+    // xdg-output.
+    void outputScaleFromTheCompositor() {
+        for (const bool xdg_output : {true, false}) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const std::string path = dir.filePath(QStringLiteral("wayland-test")).toStdString();
+            const int listener = listening_socket(path);
+            QVERIFY(listener >= 0);
+            std::thread compositor(
+                [listener, xdg_output] { serve_two_outputs(listener, xdg_output); });
+            const double scale = velkaro::ui::wayland_output_scale(path);
+            compositor.join();
+            ::close(listener);
+            QCOMPARE(scale, xdg_output ? 2.0 : 0.0);
+        }
+    }
+
     // One that hangs up, a socket nobody listens on, no name: no modes, at once.
     void noModesWithoutACompositor() {
         QTemporaryDir dir;
@@ -270,10 +288,14 @@ class PlatformTest : public QObject {
 
     // wl_output 7 has 1024 x 768 and, current, 1920 x 1080; wl_output 9 1366 x 768, current
     // and preferred.
-    static void serve_two_outputs(int listener) {
+    // With `xdg_output`, also xdg-output's manager, which gives the outputs' logical sizes: both
+    // outputs at a scale of 2.
+    static void serve_two_outputs(int listener, bool xdg_output = false) {
         const int fd = ::accept(listener, nullptr, nullptr);
         Words request;
         std::vector<std::uint32_t> bound;
+        std::uint32_t manager = 0;
+        std::uint32_t first_output = 0;
         while (read_message(fd, request)) {
             const std::uint32_t opcode = request[1] & 0xffffU;
             Words reply;
@@ -285,9 +307,22 @@ class PlatformTest : public QObject {
                 add(global(7, "wl_output", 4));
                 add(global(8, "wl_seat", 9));
                 add(global(9, "wl_output", 3));
+                if (xdg_output) {
+                    add(global(10, "zxdg_output_manager_v1", 3));
+                }
+            } else if (request[0] == 2 && opcode == 0 && request[2] == 10) {
+                manager = request.back();
+            } else if (manager != 0 && request[0] == manager && opcode == 1) {  // get_xdg_output
+                const bool first = request[3] == first_output;
+                add(message(request[2], 0, {0, 0}));  // logical_position
+                add(message(request[2], 1, first ? Words{960, 540} : Words{683, 384}));
+                add(message(request[2], 2, {}));          // done
             } else if (request[0] == 2 && opcode == 0) {  // bind: name, interface, version, id
                 const std::uint32_t name = request[2];
                 const std::uint32_t id = request.back();
+                if (name == 7) {
+                    first_output = id;
+                }
                 const Words make = string_words("Maker");
                 Words geometry{0, 0, 300, 200, 0};
                 geometry.insert(geometry.end(), make.begin(), make.end());
