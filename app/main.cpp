@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
         platform.tell_problem();
         return 1;
     }
+    velkaro::ui::draw_whole_at_inexact_scales(platform.wayland_scale());
     velkaro::ui::Application app(argc, argv);
     platform.release();
     if (const auto status = velkaro::ui::reject_leftover_arguments(QApplication::arguments())) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "qt_workarounds/pointer_after_keys.h"
+#include "qt_workarounds/wayland_inexact_scale.h"
 
 namespace velkaro::ui {
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -169,6 +170,34 @@ class OutputLister {
         return modes_;
     }
 
+    // The outputs' sizes in the compositor's logical pixels (xdg-output), after current_modes;
+    // none where the compositor has no xdg-output.
+    std::vector<PixelSize> logical_sizes() {
+        if (output_manager_name_ == 0) {
+            return {};
+        }
+        const std::uint32_t manager = next_id_++;
+        // bind(name, "zxdg_output_manager_v1", version 1, new id): 23 bytes with the NUL.
+        std::uint32_t interface_name[6] = {};
+        std::memcpy(interface_name, kOutputManager, sizeof kOutputManager);
+        if (!send({2, 0, output_manager_name_, sizeof kOutputManager, interface_name[0],
+                   interface_name[1], interface_name[2], interface_name[3], interface_name[4],
+                   interface_name[5], 1, manager})) {
+            return {};
+        }
+        for (const std::uint32_t output : outputs_) {
+            const std::uint32_t xdg_output = next_id_++;
+            xdg_outputs_.push_back(xdg_output);
+            if (!send({manager, 1, xdg_output, output})) {  // get_xdg_output
+                return {};
+            }
+        }
+        if (!round_trip()) {
+            return {};
+        }
+        return logical_sizes_;
+    }
+
   private:
     // The message's header word for its size is filled in here.
     bool send(std::vector<std::uint32_t> words) {
@@ -215,7 +244,14 @@ class OutputLister {
             if (length == 10 && message.size() >= 4 + string_words &&
                 std::memcmp(&message[4], "wl_output", 10) == 0) {
                 output_names_.push_back(message[2]);
+            } else if (length == sizeof kOutputManager && message.size() >= 4 + string_words &&
+                       std::memcmp(&message[4], kOutputManager, sizeof kOutputManager) == 0) {
+                output_manager_name_ = message[2];
             }
+        } else if (opcode == 1 && message.size() >= 4 &&
+                   std::find(xdg_outputs_.begin(), xdg_outputs_.end(), object) !=
+                       xdg_outputs_.end()) {  // zxdg_output_v1.logical_size
+            logical_sizes_.push_back({static_cast<int>(message[2]), static_cast<int>(message[3])});
         } else if (opcode == 1 && message.size() >= 6 &&
                    std::find(outputs_.begin(), outputs_.end(), object) != outputs_.end() &&
                    (message[2] & 1U) != 0) {  // wl_output.mode, the current one
@@ -245,6 +281,8 @@ class OutputLister {
         return true;
     }
 
+    static constexpr char kOutputManager[] = "zxdg_output_manager_v1";
+
     int socket_fd_;
     std::chrono::steady_clock::time_point deadline_;
     std::uint32_t next_id_ = 3;
@@ -253,10 +291,19 @@ class OutputLister {
     std::vector<std::uint32_t> output_names_;
     std::vector<std::uint32_t> outputs_;
     std::vector<PixelSize> modes_;
+    std::uint32_t output_manager_name_ = 0;
+    std::vector<std::uint32_t> xdg_outputs_;
+    std::vector<PixelSize> logical_sizes_;
 };
 
-// The outputs' current modes as the compositor at `path` tells them; none when it does not.
-std::vector<PixelSize> list_output_modes(const std::string& name) {
+struct OutputSizes {
+    std::vector<PixelSize> modes;
+    std::vector<PixelSize> logical;  // empty unless asked for
+};
+
+// The outputs' current modes as the compositor at `path` tells them, and with `logical` their
+// logical sizes; none when it does not.
+OutputSizes list_output_sizes(const std::string& name, bool logical) {
     std::string path = name;
     if (path.empty()) {
         return {};
@@ -278,12 +325,16 @@ std::vector<PixelSize> list_output_modes(const std::string& name) {
     if (socket_fd < 0) {
         return {};
     }
-    std::vector<PixelSize> modes;
+    OutputSizes sizes;
     if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        modes = OutputLister(socket_fd).current_modes().value_or(std::vector<PixelSize>{});
+        OutputLister lister(socket_fd);
+        sizes.modes = lister.current_modes().value_or(std::vector<PixelSize>{});
+        if (logical && !sizes.modes.empty()) {
+            sizes.logical = lister.logical_sizes();
+        }
     }
     ::close(socket_fd);
-    return modes;
+    return sizes;
 }
 
 #ifdef VELKARO_NATIVE_WHERE_X_SCALED
@@ -375,10 +426,38 @@ std::vector<std::string> requested_platforms(std::string_view request) {
 
 std::vector<PixelSize> wayland_output_modes(const std::string& socket_name) {
 #ifdef VELKARO_UNIX_DESKTOP
-    return list_output_modes(socket_name);
+    return list_output_sizes(socket_name, false).modes;
 #else
     static_cast<void>(socket_name);
     return {};
+#endif
+}
+
+double output_scale(const std::vector<PixelSize>& modes, const std::vector<PixelSize>& logical) {
+    if (modes.empty() || modes.size() != logical.size()) {
+        return 0;
+    }
+    double scale = 0;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        if (logical[i].width <= 0) {
+            return 0;
+        }
+        const double own = static_cast<double>(modes[i].width) / logical[i].width;
+        if (scale != 0 && std::abs(own - scale) > 1e-9) {
+            return 0;
+        }
+        scale = own;
+    }
+    return scale;
+}
+
+double wayland_output_scale(const std::string& socket_name) {
+#ifdef VELKARO_UNIX_DESKTOP
+    const OutputSizes sizes = list_output_sizes(socket_name, true);
+    return output_scale(sizes.modes, sizes.logical);
+#else
+    static_cast<void>(socket_name);
+    return 0;
 #endif
 }
 
@@ -506,6 +585,13 @@ PlatformSetup::PlatformSetup(const std::optional<std::string>& platform_argument
         problem_ = choice.problem;
         return;
     }
+#ifdef VELKARO_NATIVE_WHERE_X_SCALED
+    const std::vector<std::string> requested = requested_platforms(session.platform_request);
+    if (choice.platform == "wayland" || (choice.platform.empty() && !requested.empty() &&
+                                         requested.front().rfind("wayland", 0) == 0)) {
+        wayland_scale_ = wayland_output_scale(wayland_socket_name(session.wayland_display));
+    }
+#endif
     if (!choice.platform.empty()) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
     }

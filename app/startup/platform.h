@@ -44,6 +44,16 @@ struct PixelSize {
 // are `outputs`, with fewer pixels than they have: then every X window is scaled up.
 [[nodiscard]] bool fewer_x_pixels(PixelSize x_screen, const std::vector<PixelSize>& outputs);
 
+// The scale a compositor shows its outputs at: an output's current mode over its size in logical
+// pixels, `modes` and `logical` in the same order; 0 where they are not told for each output or
+// the outputs' scales differ.
+[[nodiscard]] double output_scale(const std::vector<PixelSize>& modes,
+                                  const std::vector<PixelSize>& logical);
+
+// The compositor's output_scale, its outputs told within 2 seconds (the modes through wl_output,
+// the logical sizes through xdg-output); 0 where it does not tell them.
+[[nodiscard]] double wayland_output_scale(const std::string& socket_name);
+
 struct PlatformChoice {
     std::string platform;  // the Qt platform plugin to load; empty: Qt's own choice
     std::string problem;   // set when the program cannot start: why, in one line
@@ -80,8 +90,13 @@ class PlatformSetup {
     // client leaves resets itself, and would refuse Qt's connection meanwhile.
     void release() { probe_connection_.reset(); }
 
+    // The compositor's scale (wayland_output_scale), where the program runs natively on Wayland
+    // with a Qt that can draw at fractional scales; 0 elsewhere.
+    [[nodiscard]] double wayland_scale() const { return wayland_scale_; }
+
   private:
     std::string problem_;
+    double wayland_scale_ = 0;
     std::shared_ptr<void> probe_connection_;
 };
 

@@ -53,10 +53,21 @@ constexpr int kAssumedPanels = 52;
 // mutter has it draw, tells its frame.
 constexpr QSize kAssumedFrame{8, 36};
 
+// The largest logical length whose device length, as Qt rounds it (half up), leaves room for a
+// frame of `frame` inside `available`. Logical pixels Qt rounds from device ones are off by at
+// most half a ratio: below a ratio of 2 less than a device pixel, which the floor and ceiling
+// take back.
+int device_fit(int available, int frame, qreal ratio) {
+    constexpr qreal kSlack = 1e-9;
+    const auto room = static_cast<qreal>(std::floor(available * ratio + kSlack) -
+                                         std::ceil(frame * ratio - kSlack));
+    return static_cast<int>(std::ceil((room + 0.5) / ratio - kSlack)) - 1;
+}
+
 }  // namespace
 
 QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_extent,
-                  bool told_by_compositor) {
+                  bool told_by_compositor, qreal device_pixel_ratio) {
     QSize room = available.size();
     if (!told_by_compositor) {
         if (available == geometry) {
@@ -66,7 +77,11 @@ QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_ext
             frame_extent = kAssumedFrame;
         }
     }
-    return room - frame_extent;
+    if (device_pixel_ratio <= 0) {
+        return room - frame_extent;
+    }
+    return {device_fit(room.width(), frame_extent.width(), device_pixel_ratio),
+            device_fit(room.height(), frame_extent.height(), device_pixel_ratio)};
 }
 
 namespace {
@@ -76,11 +91,17 @@ bool told_by_compositor() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// On Wayland the compositor places and sizes surfaces in logical pixels, as Qt has them; on X
+// and elsewhere Qt rounds them to the device pixels of the window system.
 QSize generic_client_room(QWidget& window) {
     const QScreen* screen = screen_of(window);
-    return screen != nullptr ? room_inside(screen->geometry(), screen->availableGeometry(),
-                                           expected_frame_extent(window), told_by_compositor())
-                             : QSize();
+    if (screen == nullptr) {
+        return {};
+    }
+    const bool told = told_by_compositor();
+    return room_inside(screen->geometry(), screen->availableGeometry(),
+                       expected_frame_extent(window), told,
+                       told ? screen->devicePixelRatio() : 1.0);
 }
 
 void generic_center_on_screen(QWidget& window) {

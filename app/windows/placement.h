@@ -29,9 +29,13 @@ namespace velkaro::ui {
 // (`told_by_compositor` false: native Wayland, where Qt has the whole output
 // as available and no frame for the title bar a compositor draws itself),
 // room is kept for a desktop's panels and title bar: those GNOME and KDE
-// Plasma draw at their default sizes.
+// Plasma draw at their default sizes. At `device_pixel_ratio`, the room is
+// such that the client area, as Qt rounds its size to device pixels, and
+// the frame fit the available area in device pixels: Qt rounds each of
+// them to logical pixels, so that at a fractional ratio their sum may come
+// out a device pixel larger than the screen.
 [[nodiscard]] QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_extent,
-                                bool told_by_compositor);
+                                bool told_by_compositor, qreal device_pixel_ratio = 1.0);
 
 // The room for `window`'s client area on its screen: the available area
 // less the window's frame, in logical pixels (room_inside). On Windows the frame is the

@@ -236,21 +236,28 @@ driver_place() { # WINDOW NAME: "x y w h" from the driver's last line for it
 wait_until "$patience" driver_place Form1 Label3 >/dev/null || fail "no caption Label3 placed: $(says)"
 
 # Drawn at the screen's scale, and shown unscaled: the compositor's client area of the window, in
-# device pixels, is the program's (on GNOME with the title bar Qt draws in it, as its frame). Sets
+# device pixels, is the program's (on GNOME with the title bar Qt draws in it, as its frame). But
+# at a scale that is no whole number of 120ths, which wp_fractional_scale_v1 cannot carry, drawn
+# at the whole scale above and shown shrunk to the screen's (wayland_inexact_scale.cpp). Sets
 # ox oy, where the program's client area lies on the screen in device pixels.
 read -r _ _ _ _ cx cy cw ch < <(window_of "$app")
 read -r _ _ qw qh ratio left top right bottom < <(grep '^window Form1 ' "$scratch/out" | tail -n 1)
-awk -v r="$ratio" -v s="$scale_told" 'BEGIN {exit !(r - s < 0.01 && s - r < 0.01)}' ||
-    fail "the main window is drawn at a device pixel ratio of $ratio, not at the screen's scale" \
-        "$scale_told ($platform)"
+drawn_at=$(awk -v s="$scale_told" 'BEGIN {d = s * 120 - int(s * 120 + 0.5); if (d < 0) d = -d
+    print (d > 0.001 ? int(s) + (s > int(s)) : s)}')
+awk -v r="$ratio" -v s="$drawn_at" 'BEGIN {exit !(r - s < 0.01 && s - r < 0.01)}' ||
+    fail "the main window is drawn at a device pixel ratio of $ratio, not at $drawn_at" \
+        "(the screen's scale $scale_told, $platform)"
+shown() { awk -v n="$1" -v r="$ratio" -v s="$scale_told" 'BEGIN {printf "%d", n * s / r + 0.5}'; }
 ox=$(device "$cx") oy=$(device "$cy")
-if (($(device "$cw") > qw + 1)); then # the frame is Qt's, inside the surface
-    ox=$((ox + left)) oy=$((oy + top)) qw=$((qw + left + right)) qh=$((qh + top + bottom))
+if (($(device "$cw") > $(shown "$qw") + 1)); then # the frame is Qt's, inside the surface
+    ox=$((ox + $(shown "$left"))) oy=$((oy + $(shown "$top")))
+    qw=$((qw + left + right)) qh=$((qh + top + bottom))
 fi
-dw=$(($(device "$cw") - qw)) dh=$(($(device "$ch") - qh))
+dw=$(($(device "$cw") - $(shown "$qw"))) dh=$(($(device "$ch") - $(shown "$qh")))
 ((dw * dw <= 1 && dh * dh <= 1)) || fail "the compositor shows the main window at" \
-    "$(device "$cw")x$(device "$ch") device pixels, the program draws ${qw}x$qh ($platform)"
-echo "ok: the main window is drawn at the screen's scale $ratio and shown unscaled (${qw}x$qh)"
+    "$(device "$cw")x$(device "$ch") device pixels, the program draws ${qw}x$qh at $ratio ($platform)"
+echo "ok: the main window is drawn at $ratio for the screen's scale $scale_told and shown at" \
+    "$(shown "$qw")x$(shown "$qh") device pixels (${qw}x$qh drawn)"
 
 sleep 1 # its first frames shown
 rects=()
@@ -263,7 +270,11 @@ else
 fi
 for label in Label1 Label2 Label3; do
     read -r x y w h < <(driver_place Form1 "$label")
-    rects+=($((ox + x)) $((oy + y)) "$w" "$h")
+    if [ "$pictures_by" = compositor ]; then
+        rects+=($((ox + $(shown "$x"))) $((oy + $(shown "$y"))) "$(shown "$w")" "$(shown "$h")")
+    else
+        rects+=($((ox + x)) $((oy + y)) "$w" "$h")
+    fi
 done
 program_sharpness=$("$python" "$desktop_py" sharpness "$shots/main_window.png" "${rects[@]}") ||
     fail "no captions in the program's window at ${rects[*]} (see $shots/main_window.png)"

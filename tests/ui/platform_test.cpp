@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "startup/platform.h"
 
+#include "qt_workarounds/wayland_inexact_scale.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +131,42 @@ class PlatformTest : public QObject {
         QCOMPARE(velkaro::ui::fewer_x_pixels({x_screen.width(), x_screen.height()}, modes), fewer);
     }
 
+    // Outputs' modes and logical sizes in pixels; whether the scale is one Qt 6.8 draws at
+    // itself or, no whole number of 120ths, at the whole scale above (wayland_inexact_scale).
+    void outputScale_data() {
+        QTest::addColumn<QList<QSize>>("modes");
+        QTest::addColumn<QList<QSize>>("logical");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("beyond_120ths");
+        // clang-format off
+        QTest::newRow("GNOME's 125 % on 1920 x 1080") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1536, 864}} << 1.25 << false;
+        QTest::newRow("GNOME's 150 %") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1280, 720}} << 1.5 << false;
+        QTest::newRow("GNOME's 175 %: 1104 logical pixels, 40/23") << QList<QSize>{{1920, 1080}} << QList<QSize>{{1104, 621}} << 40.0 / 23 << true;
+        QTest::newRow("GNOME's 200 %") << QList<QSize>{{1920, 1080}} << QList<QSize>{{960, 540}} << 2.0 << false;
+        QTest::newRow("unscaled") << QList<QSize>{{1366, 768}} << QList<QSize>{{1366, 768}} << 1.0 << false;
+        QTest::newRow("two outputs at 40/23") << QList<QSize>{{1920, 1080}, {1920, 1200}} << QList<QSize>{{1104, 621}, {1104, 690}} << 40.0 / 23 << true;
+        QTest::newRow("two outputs at other scales") << QList<QSize>{{1920, 1080}, {1920, 1080}} << QList<QSize>{{1104, 621}, {1920, 1080}} << 0.0 << false;
+        QTest::newRow("no logical size told (no xdg-output)") << QList<QSize>{{1920, 1080}} << QList<QSize>{} << 0.0 << false;
+        QTest::newRow("a logical size of nothing") << QList<QSize>{{1920, 1080}} << QList<QSize>{{0, 0}} << 0.0 << false;
+        // clang-format on
+    }
+    void outputScale() {
+        QFETCH(QList<QSize>, modes);
+        QFETCH(QList<QSize>, logical);
+        QFETCH(double, scale);
+        QFETCH(bool, beyond_120ths);
+        const auto pixel_sizes = [](const QList<QSize>& sizes) {
+            std::vector<velkaro::ui::PixelSize> pixels;
+            for (const QSize size : sizes) {
+                pixels.push_back({size.width(), size.height()});
+            }
+            return pixels;
+        };
+        const double told = velkaro::ui::output_scale(pixel_sizes(modes), pixel_sizes(logical));
+        QCOMPARE(told, scale);
+        QCOMPARE(velkaro::ui::scale_beyond_120ths(told), beyond_120ths);
+    }
+
 #ifdef Q_OS_LINUX
     // A stand-in compositor with two outputs, each with a mode that is not the current one
     // and other events around it, that answers in pieces: first a message's first 6 bytes.
@@ -145,6 +183,24 @@ class PlatformTest : public QObject {
         QCOMPARE(modes.size(), 2U);
         QCOMPARE(QSize(modes[0].width, modes[0].height), QSize(1920, 1080));
         QCOMPARE(QSize(modes[1].width, modes[1].height), QSize(1366, 768));
+    }
+
+    // The scale from the outputs' modes and their logical sizes; none from a compositor without
+    // xdg-output.
+    void outputScaleFromTheCompositor() {
+        for (const bool xdg_output : {true, false}) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const std::string path = dir.filePath(QStringLiteral("wayland-test")).toStdString();
+            const int listener = listening_socket(path);
+            QVERIFY(listener >= 0);
+            std::thread compositor(
+                [listener, xdg_output] { serve_two_outputs(listener, xdg_output); });
+            const double scale = velkaro::ui::wayland_output_scale(path);
+            compositor.join();
+            ::close(listener);
+            QCOMPARE(scale, xdg_output ? 2.0 : 0.0);
+        }
     }
 
     // One that hangs up, a socket nobody listens on, no name: no modes, at once.
@@ -232,10 +288,14 @@ class PlatformTest : public QObject {
 
     // wl_output 7 has 1024 x 768 and, current, 1920 x 1080; wl_output 9 1366 x 768, current
     // and preferred.
-    static void serve_two_outputs(int listener) {
+    // With `xdg_output`, also xdg-output's manager, which gives the outputs' logical sizes: both
+    // outputs at a scale of 2.
+    static void serve_two_outputs(int listener, bool xdg_output = false) {
         const int fd = ::accept(listener, nullptr, nullptr);
         Words request;
         std::vector<std::uint32_t> bound;
+        std::uint32_t manager = 0;
+        std::uint32_t first_output = 0;
         while (read_message(fd, request)) {
             const std::uint32_t opcode = request[1] & 0xffffU;
             Words reply;
@@ -247,9 +307,22 @@ class PlatformTest : public QObject {
                 add(global(7, "wl_output", 4));
                 add(global(8, "wl_seat", 9));
                 add(global(9, "wl_output", 3));
+                if (xdg_output) {
+                    add(global(10, "zxdg_output_manager_v1", 3));
+                }
+            } else if (request[0] == 2 && opcode == 0 && request[2] == 10) {
+                manager = request.back();
+            } else if (manager != 0 && request[0] == manager && opcode == 1) {  // get_xdg_output
+                const bool first = request[3] == first_output;
+                add(message(request[2], 0, {0, 0}));  // logical_position
+                add(message(request[2], 1, first ? Words{960, 540} : Words{683, 384}));
+                add(message(request[2], 2, {}));          // done
             } else if (request[0] == 2 && opcode == 0) {  // bind: name, interface, version, id
                 const std::uint32_t name = request[2];
                 const std::uint32_t id = request.back();
+                if (name == 7) {
+                    first_output = id;
+                }
                 const Words make = string_words("Maker");
                 Words geometry{0, 0, 300, 200, 0};
                 geometry.insert(geometry.end(), make.begin(), make.end());
