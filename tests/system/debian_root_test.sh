@@ -67,10 +67,13 @@ run() {
     at_exit "kill ${pids[$1]} 2>/dev/null"
 }
 finished() { wait "${pids[$1]}" || fail "the $1 run failed: $(cat "$work/$1.log")"; }
-says() { grep -qF "$2" "$work/$1.log" || fail "the $1 run did not say '$2': $(cat "$work/$1.log")"; }
-
-# says_now NAME TEXT: whether the NAME run's log says TEXT yet.
+# says_now NAME TEXT: whether the NAME run's log says TEXT yet; says: it does, or the test fails;
+# comes_to_say: it does within the helpers' patience, while the run goes on.
 says_now() { grep -qF "$2" "$work/$1.log"; }
+says() { says_now "$1" "$2" || fail "the $1 run did not say '$2': $(cat "$work/$1.log")"; }
+comes_to_say() {
+    wait_until "$patience" says_now "$1" "$2" || fail "the $1 run did not say '$2': $(cat "$work/$1.log")"
+}
 
 # The first run stays inside the root until the test lets it leave (the file leave).
 run first one 'cat /.velkaro-root >first.key; while [ ! -e leave ]; do sleep 0.1; done
@@ -79,8 +82,7 @@ wait_until "$patience" test -s "$work/makes.log" ||
     fail "the first run made no root: $(cat "$work/first.log")"
 run second one 'cat /.velkaro-root >second.key'
 making="waiting for the Debian trixie root $root: another run holds $root.lock (making it)"
-wait_until "$patience" says_now second "$making" ||
-    fail "the second run did not wait while the root was made: $(cat "$work/second.log")"
+comes_to_say second "$making"
 touch "$work/go-make"
 finished second
 [ "$(cat "$checkout/second.key")" = one ] || fail "the second run entered no root of its key"
@@ -94,8 +96,7 @@ mount --bind "$work/host folder" "$root.new-LEFTxx/home/user"
 at_exit "umount '$root.new-LEFTxx/home/user'"
 run third two 'cat /.velkaro-root >third.key'
 inside="waiting for the Debian trixie root $root: another run holds $root.lock (making it, or inside it while this run needs it made)"
-wait_until "$patience" says_now third "$inside" ||
-    fail "the third run did not wait for the run inside: $(cat "$work/third.log")"
+comes_to_say third "$inside"
 touch "$checkout/leave"
 finished first
 finished third
