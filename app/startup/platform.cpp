@@ -96,39 +96,54 @@ Reach reach_x_server(const std::string& display, std::shared_ptr<void>& keep) {
     return error == XCB_CONN_CLOSED_PARSE_ERR ? Reach::malformed : Reach::unreachable;
 }
 
-// The compositor's socket: WAYLAND_DISPLAY as a path, or as a name in
-// XDG_RUNTIME_DIR. It answers when it replies to a wl_display.sync within
-// kAnswerTime: one that takes the connection but is stopped or frozen would
-// keep Qt's first round trip waiting for good.
-Reach reach_wayland_compositor(const std::string& name) {
+// Connected to the compositor's socket: WAYLAND_DISPLAY as a path, or as a name in
+// XDG_RUNTIME_DIR. The socket, or -1 with why there is none in `why` (malformed: a path too long
+// for a socket's).
+int connect_to_compositor(const std::string& name, Reach& why) {
+    why = Reach::unreachable;
     std::string path = name;
+    if (path.empty()) {
+        return -1;
+    }
     if (path.front() != '/') {
         const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
         if (runtime_dir.empty()) {
-            return Reach::unreachable;
+            return -1;
         }
         path = runtime_dir + '/' + name;
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        return Reach::malformed;
+        why = Reach::malformed;
+        return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_fd >= 0 &&
+        ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket_fd);
+        return -1;
+    }
+    return socket_fd;
+}
+
+// The compositor answers when it replies to a wl_display.sync within kAnswerTime: one that takes
+// the connection but is stopped or frozen would keep Qt's first round trip waiting for good.
+Reach reach_wayland_compositor(const std::string& name) {
+    Reach why = Reach::unreachable;
+    const int socket_fd = connect_to_compositor(name, why);
     if (socket_fd < 0) {
-        return Reach::unreachable;
+        return why;
     }
-    bool answered = false;
-    if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        // wl_display@1.sync(new wl_callback@2): object, message size << 16 | opcode, new id.
-        const std::array<std::uint32_t, 3> sync = {1, sizeof(std::uint32_t) * 3 << 16U, 2};
-        pollfd reply{.fd = socket_fd, .events = POLLIN, .revents = 0};
-        char byte = 0;
-        answered = ::send(socket_fd, sync.data(), sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
-                   ::poll(&reply, 1, std::chrono::milliseconds(kAnswerTime).count()) == 1 &&
-                   ::recv(socket_fd, &byte, 1, 0) == 1;
-    }
+    // wl_display@1.sync(new wl_callback@2): object, message size << 16 | opcode, new id.
+    const std::array<std::uint32_t, 3> sync = {1, sizeof(std::uint32_t) * 3 << 16U, 2};
+    pollfd reply{.fd = socket_fd, .events = POLLIN, .revents = 0};
+    char byte = 0;
+    const bool answered =
+        ::send(socket_fd, sync.data(), sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
+        ::poll(&reply, 1, std::chrono::milliseconds(kAnswerTime).count()) == 1 &&
+        ::recv(socket_fd, &byte, 1, 0) == 1;
     ::close(socket_fd);
     return answered ? Reach::reachable : Reach::unreachable;
 }
@@ -304,34 +319,16 @@ struct OutputSizes {
 // The outputs' current modes as the compositor at `path` tells them, and with `logical` their
 // logical sizes; none when it does not.
 OutputSizes list_output_sizes(const std::string& name, bool logical) {
-    std::string path = name;
-    if (path.empty()) {
-        return {};
-    }
-    if (path.front() != '/') {
-        const std::string runtime_dir = environment("XDG_RUNTIME_DIR");
-        if (runtime_dir.empty()) {
-            return {};
-        }
-        path = runtime_dir + '/' + name;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        return {};
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    Reach why = Reach::unreachable;
+    const int socket_fd = connect_to_compositor(name, why);
     if (socket_fd < 0) {
         return {};
     }
     OutputSizes sizes;
-    if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        OutputLister lister(socket_fd);
-        sizes.modes = lister.current_modes().value_or(std::vector<PixelSize>{});
-        if (logical && !sizes.modes.empty()) {
-            sizes.logical = lister.logical_sizes();
-        }
+    OutputLister lister(socket_fd);
+    sizes.modes = lister.current_modes().value_or(std::vector<PixelSize>{});
+    if (logical && !sizes.modes.empty()) {
+        sizes.logical = lister.logical_sizes();
     }
     ::close(socket_fd);
     return sizes;
