@@ -13,13 +13,13 @@
 #include <QWidget>
 
 #include "resources/caption_font.h"
+#include "startup/environment.h"
 
 #ifdef VELKARO_UNIX_DESKTOP
 #include <fontconfig/fontconfig.h>
 #include <sched.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ios>
@@ -85,11 +85,6 @@ std::vector<fs::path> conf_files(const fs::path& folder) {
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 // Escapes a path for an XML element's text.

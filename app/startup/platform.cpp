@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #if defined(VELKARO_UNIX_DESKTOP) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -36,6 +35,8 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "startup/environment.h"
 #endif
 
 namespace velkaro::ui {
@@ -54,11 +55,6 @@ std::string wayland_socket_name(const std::string& wayland_display) {
 }
 
 #ifdef VELKARO_UNIX_DESKTOP
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 // A server that takes the connection but never answers (stopped, frozen,
 // a remote display whose link has gone) counts as not answering after this.
