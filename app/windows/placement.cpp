@@ -77,9 +77,6 @@ QSize room_inside(const QRect& geometry, const QRect& available, QSize frame_ext
             frame_extent = kAssumedFrame;
         }
     }
-    if (device_pixel_ratio <= 0) {
-        return room - frame_extent;
-    }
     return {device_fit(room.width(), frame_extent.width(), device_pixel_ratio),
             device_fit(room.height(), frame_extent.height(), device_pixel_ratio)};
 }
